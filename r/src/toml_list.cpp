@@ -3,6 +3,9 @@
 // frame when every table holds the same scalar keys, a list otherwise.
 #include "toml_list.h"
 
+#include "keyed/toml_design.h"
+#include "text/list_input.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,16 +111,13 @@ Rcpp::List toml_list(const toml::table& table) {
   return out;
 }
 
-// The TOML text as nested R lists; a syntax error is an R error naming its
-// line and column.
+// The TOML text as nested R lists, read by the keyed reader's parser; a
+// syntax error is an R error naming its line and column.
 // [[Rcpp::export(name = ".gsd_toml_list")]]
 Rcpp::List gsd_toml_list(std::string text) {
   try {
-    return toml_list(toml::parse(text));
-  } catch (const toml::parse_error& error) {
-    std::ostringstream message;
-    message << "line " << error.source().begin.line << ", column "
-            << error.source().begin.column << ": " << error.description();
-    Rcpp::stop(message.str());
+    return toml_list(gsd::parse_toml_design(text));
+  } catch (const gsd::InputError& error) {
+    Rcpp::stop(error.what());
   }
 }

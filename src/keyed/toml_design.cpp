@@ -394,11 +394,12 @@ void write_crossover(TomlText& toml, const char* name, const KeyedCrossover& lis
             ", probabilities = " + toml_reals(list.probabilities) + " }");
 }
 
-// toml++ 3.3 reaches a path it marks unreachable (undefined behaviour) when
-// it tests a character outside ASCII for white space, which it does for
-// such a character anywhere but in a string or a comment; TOML allows none
-// there. Such input is refused here, before the parser sees it, naming the
-// line and column (counted in characters, as the parser's messages are).
+// TOML allows a character outside ASCII only in a string or a comment. Such
+// a character elsewhere is refused here with a plainer message than the
+// parser's ("could not determine value type"), naming the line and column
+// (counted in characters, as the parser's messages are). The parser itself
+// is safe with such input (keyed/toml_library.h); where this scan and the
+// parser see a string differently, the parser's message stands.
 void refuse_non_ascii_outside_strings(std::string_view text) {
   enum class State { kNormal, kComment, kBasic, kLiteral, kMultiBasic, kMultiLiteral };
   State state = State::kNormal;
@@ -469,6 +470,9 @@ void refuse_non_ascii_outside_strings(std::string_view text) {
 }  // namespace
 
 toml::table parse_toml_design(std::string_view text) {
+  // A byte-order mark, which editors on Windows write at the start of a
+  // UTF-8 file, is no part of the design.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   refuse_non_ascii_outside_strings(text);
   try {
     return toml::parse(text);
@@ -476,6 +480,8 @@ toml::table parse_toml_design(std::string_view text) {
     const toml::source_position at = error.source().begin;
     throw InputError("line " + std::to_string(at.line) + ", column " + std::to_string(at.column) +
                      ": " + std::string(error.description()) + " (TOML syntax)");
+  } catch (const TomlLibraryFault& fault) {
+    throw InputError(std::string(fault.what()) + "; the design is not read (TOML syntax)");
   }
 }
 

@@ -54,6 +54,11 @@ bool next_record(ListReader& reader) {
     reader.record += static_cast<char>(c);
   }
   ++reader.line_number;
+  // A byte-order mark, which editors on Windows write at the start of a
+  // UTF-8 file, is no part of the first line.
+  if (reader.line_number == 1 && reader.record.starts_with("\xEF\xBB\xBF")) {
+    reader.record.erase(0, 3);
+  }
   return true;
 }
 

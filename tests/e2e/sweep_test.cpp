@@ -284,6 +284,9 @@ TEST(SweepRun, BadInputIsRefusedWithItsStatus) {
       {"--sweep trials=10 accent.toml", 1,
        "a character outside ASCII is allowed only in a string or a comment (TOML syntax)"},
       {"--size-for-power 0.8 accent.toml", 1, "a character outside ASCII is allowed only"},
+      // A swept value that the parser refuses is taken as a string.
+      {"--sweep trials=1\\\"\xC3\xA9 design.toml", 1,
+       "trials: expected a whole number, found a string"},
   };
   for (const Case& c : cases) {
     testing::RunResult run = run_gsdsim(dir, "", c.arguments);

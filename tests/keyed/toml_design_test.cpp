@@ -93,6 +93,15 @@ TEST(TomlDesign, ReadsEveryKeyIntoItsItem) {
   EXPECT_EQ(k.drop_out, (KeyedCrossover{{3.0f, 6.0f}, {0.05f, 0.1f}}));
 }
 
+// A leading byte-order mark (editors on Windows write one) is skipped;
+// one anywhere else is a character outside ASCII like any other.
+TEST(TomlDesign, ALeadingByteOrderMarkIsSkipped) {
+  const std::string mark = "\xEF\xBB\xBF";
+  EXPECT_EQ(keyed_design_from_toml(mark + kEveryKey), keyed_design_from_toml(kEveryKey));
+  EXPECT_THROW(keyed_design_from_toml(std::string(kEveryKey) + mark), InputError);
+  EXPECT_THROW(keyed_design_from_toml(mark + mark + kEveryKey), InputError);
+}
+
 // The written text reads back to the same keyed design, reals included
 // whose shortest form is long or needs an exponent.
 TEST(TomlDesign, WrittenTextReadsBackToTheSameDesign) {
@@ -209,6 +218,12 @@ TEST(TomlDesign, MessagesNameTheKey) {
       {"report = \"\xce\x95\\\"\"\n[\xce\x95]", "line 2, column 2: a character outside ASCII"},
       // A check of toml++ that its optimised parser would assume true.
       {"report = \"x\"\n[.control]\ntimes = [1.0]", "line 2, column 2: "},
+      // Characters outside ASCII where the scan above sees a string and the
+      // parser does not: the parser's own refusal, reached without undefined
+      // behaviour (the sanitizer build runs these).
+      {"x=1\"\xC3\xA9\"", "line 1, column 4: "},
+      {"x = '''a''''\xC3\xA9", "line 1, column 13: "},
+      {"x = \"\"\"a\"\"\"\"\xC3\xA9", "line 1, column 13: "},
   };
   for (const Case& c : cases) {
     const std::string message = error_of(c.text);

@@ -30,6 +30,7 @@ TEST(ListInput, RealReadingRules) {
       {"5*1", 2, {1, 1}, 1},                          // surplus repeats ignored
       {"1e-5 +.5 5. 1.5d2", 4, {1e-5f, 0.5f, 5, 150}, 1},
       {"1\n, 2", 2, {1, 2}, 2},                       // a comma after a line end separates
+      {"\xEF\xBB\xBF" "4 5", 2, {4, 5}, 1},              // a byte-order mark starts the input
   };
   for (const RealCase& c : cases) {
     std::istringstream input(c.input);
@@ -39,6 +40,14 @@ TEST(ListInput, RealReadingRules) {
     for (int i = 0; i < c.count; ++i) EXPECT_EQ(items[i], c.expected[i]) << c.input << " item " << i;
     EXPECT_EQ(reader.line_number, c.lines_used) << c.input;
   }
+}
+
+// Only the input's first line may start with a byte-order mark.
+TEST(ListInput, AByteOrderMarkAfterTheFirstLineIsNoBlank) {
+  std::istringstream input("1\n\xEF\xBB\xBF" "2\n");
+  ListReader reader(input);
+  int values[2] = {0, 0};
+  EXPECT_THROW(read_integers(reader, values, 2, "the values"), InputError);
 }
 
 TEST(ListInput, CommentLinesAreDiscardedWhole) {
