@@ -26,6 +26,7 @@
 #include "design/design.h"
 #include "design/design_input.h"
 #include "design/keyed_design.h"
+#include "design/keyed_writer.h"
 #include "keyed/toml_design.h"
 #include "model/generate_trial.h"
 #include "text/list_input.h"
@@ -65,7 +66,7 @@ void check_design(const gsd::Design& d) {
   require(d.drop_out_count >= 1 && d.drop_out_count <= kListCapacity, "drop-out count");
   for (int i = 1; i <= d.look_count; ++i) {
     require(d.look_times[i] > 0.0f, "look time");
-    if (uses_event_looks(d)) require(d.look_events[i] >= 1 && d.look_events[i] <= subjects, "event target");
+    if (uses_event_looks(d)) require(d.keyed.look_events[i] >= 1 && d.keyed.look_events[i] <= subjects, "event target");
   }
 }
 

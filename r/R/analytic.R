@@ -32,7 +32,7 @@
 gsd_analytic <- function(design) {
   if (is.character(design) && length(design) == 1) design <- gsd_read(design)
   check_design(design)
-  result <- engine_call(.gsd_analytic_keyed, toml_text(design))
+  result <- engine_call(.gsd_analytic_keyed, unclass(design))
   result$statistics <- as.data.frame(result$statistics)
   result$looks <- as.data.frame(result$looks)
   result$design <- design

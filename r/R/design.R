@@ -73,26 +73,13 @@ gsd_design <- function(..., report = NULL, seed = NULL, trials = NULL, alpha = N
                  boundary = boundary, control = control, treatment = treatment,
                  accrual = accrual, censoring = censoring, crossover = crossover),
             extra)
-  keyed_design(toml_text(keys))
+  as_design(engine_call(.gsd_read_keyed, keys))
 }
 
-# The design of a keyed text, as the keyed reader read and checked it.
-keyed_design <- function(text) {
-  as_design(engine_call(.gsd_read_keyed, text))
-}
-
-# The engine's reading of a design (its keys as nested lists, the notes of
-# the defaults it applied) as an R design.
+# The engine's reading of a design (its keys as nested lists in the keyed
+# file's order, the notes of the defaults it applied) as an R design.
 as_design <- function(read) {
-  structure(ordered_design(read$design), notes = read$notes, class = "gsd_design")
-}
-
-# Every table of the design in the order of the keyed file.
-ordered_design <- function(x) {
-  if (is.data.frame(x) || !is.list(x)) return(x)
-  if (!is.null(names(x))) x <- ordered_keys(x)
-  x[] <- lapply(x, ordered_design)
-  x
+  structure(read$design, notes = read$notes, class = "gsd_design")
 }
 
 #' Read a design file
@@ -120,7 +107,7 @@ gsd_read <- function(path) {
     design_error("path", paste0("cannot open the design file \"", path, "\""))
   }
   text <- read_text(path)
-  if (grepl("\\.toml$", path, ignore.case = TRUE)) keyed_design(text)
+  if (grepl("\\.toml$", path, ignore.case = TRUE)) as_design(engine_call(.gsd_read_keyed_text, text))
   else classic_design(text)
 }
 
@@ -181,7 +168,7 @@ gsd_write <- function(design, path, format = c("toml", "classic")) {
 # The file text of a design: keyed as the program's --convert toml writes
 # it, or positional.
 design_file_text <- function(design, format) {
-  engine_call(.gsd_design_file_text, toml_text(design), format)
+  engine_call(.gsd_design_file_text, unclass(design), format)
 }
 
 check_design <- function(design) {

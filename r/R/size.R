@@ -36,7 +36,7 @@ gsd_size <- function(design, power, statistic = 1, threads = NULL) {
       statistic < 1 || statistic != round(statistic)) {
     design_error("statistic", "expected the number of a statistic of the design (1, 2, ...)")
   }
-  result <- engine_call(.gsd_size_keyed, toml_text(design), power, as.integer(statistic),
+  result <- engine_call(.gsd_size_keyed, unclass(design), power, as.integer(statistic),
                         threads)
   result$simulated <- as.data.frame(result$simulated)
   structure(result, class = "gsd_size")

@@ -38,14 +38,13 @@ gsd_sweep <- function(design, ..., threads = NULL) {
   if (is.null(keys) || any(!nzchar(keys))) {
     design_error("gsd_sweep", "every swept key needs its name (accrual.subjects = c(400, 600))")
   }
-  literals <- lapply(keys, function(key) {
+  values <- lapply(keys, function(key) {
     values <- axes[[key]]
-    path <- strsplit(key, ".", fixed = TRUE)[[1]]
     if (length(values) == 0) design_error(key, "no values to sweep")
-    items <- if (is.list(values)) values else as.list(values)
-    vapply(items, function(v) toml_value(v, path), "")
+    if (is.list(values)) values else as.list(values)
   })
-  run <- engine_call(.gsd_sweep_keyed, toml_text(design), keys, literals, threads)
+  run <- engine_call(.gsd_sweep_keyed, unclass(design), keys, values, threads)
+  literals <- run$literals
   rows <- data.frame(scenario = run$scenario)
   for (a in seq_along(keys)) {
     # Each scenario's value as the R value it came from.

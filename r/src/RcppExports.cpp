@@ -11,24 +11,35 @@ Rcpp::Rostream<false>& Rcpp::Rcerr = Rcpp::Rcpp_cerr_get();
 #endif
 
 // gsd_analytic_keyed
-Rcpp::List gsd_analytic_keyed(std::string text);
-RcppExport SEXP _gsdsim_gsd_analytic_keyed(SEXP textSEXP) {
+Rcpp::List gsd_analytic_keyed(SEXP design_keys);
+RcppExport SEXP _gsdsim_gsd_analytic_keyed(SEXP design_keysSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
-    Rcpp::traits::input_parameter< std::string >::type text(textSEXP);
-    rcpp_result_gen = Rcpp::wrap(gsd_analytic_keyed(text));
+    Rcpp::traits::input_parameter< SEXP >::type design_keys(design_keysSEXP);
+    rcpp_result_gen = Rcpp::wrap(gsd_analytic_keyed(design_keys));
     return rcpp_result_gen;
 END_RCPP
 }
 // gsd_read_keyed
-Rcpp::List gsd_read_keyed(std::string text);
-RcppExport SEXP _gsdsim_gsd_read_keyed(SEXP textSEXP) {
+Rcpp::List gsd_read_keyed(SEXP design);
+RcppExport SEXP _gsdsim_gsd_read_keyed(SEXP designSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< SEXP >::type design(designSEXP);
+    rcpp_result_gen = Rcpp::wrap(gsd_read_keyed(design));
+    return rcpp_result_gen;
+END_RCPP
+}
+// gsd_read_keyed_text
+Rcpp::List gsd_read_keyed_text(std::string text);
+RcppExport SEXP _gsdsim_gsd_read_keyed_text(SEXP textSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
     Rcpp::traits::input_parameter< std::string >::type text(textSEXP);
-    rcpp_result_gen = Rcpp::wrap(gsd_read_keyed(text));
+    rcpp_result_gen = Rcpp::wrap(gsd_read_keyed_text(text));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -44,65 +55,54 @@ BEGIN_RCPP
 END_RCPP
 }
 // gsd_design_file_text
-std::string gsd_design_file_text(std::string text, std::string format);
-RcppExport SEXP _gsdsim_gsd_design_file_text(SEXP textSEXP, SEXP formatSEXP) {
+std::string gsd_design_file_text(SEXP design, std::string format);
+RcppExport SEXP _gsdsim_gsd_design_file_text(SEXP designSEXP, SEXP formatSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
-    Rcpp::traits::input_parameter< std::string >::type text(textSEXP);
+    Rcpp::traits::input_parameter< SEXP >::type design(designSEXP);
     Rcpp::traits::input_parameter< std::string >::type format(formatSEXP);
-    rcpp_result_gen = Rcpp::wrap(gsd_design_file_text(text, format));
+    rcpp_result_gen = Rcpp::wrap(gsd_design_file_text(design, format));
     return rcpp_result_gen;
 END_RCPP
 }
 // gsd_simulate_keyed
-Rcpp::List gsd_simulate_keyed(std::string text, int threads);
-RcppExport SEXP _gsdsim_gsd_simulate_keyed(SEXP textSEXP, SEXP threadsSEXP) {
+Rcpp::List gsd_simulate_keyed(SEXP design_keys, int threads);
+RcppExport SEXP _gsdsim_gsd_simulate_keyed(SEXP design_keysSEXP, SEXP threadsSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
-    Rcpp::traits::input_parameter< std::string >::type text(textSEXP);
+    Rcpp::traits::input_parameter< SEXP >::type design_keys(design_keysSEXP);
     Rcpp::traits::input_parameter< int >::type threads(threadsSEXP);
-    rcpp_result_gen = Rcpp::wrap(gsd_simulate_keyed(text, threads));
+    rcpp_result_gen = Rcpp::wrap(gsd_simulate_keyed(design_keys, threads));
     return rcpp_result_gen;
 END_RCPP
 }
 // gsd_sweep_keyed
-Rcpp::List gsd_sweep_keyed(std::string text, std::vector<std::string> keys, Rcpp::List values, int threads);
-RcppExport SEXP _gsdsim_gsd_sweep_keyed(SEXP textSEXP, SEXP keysSEXP, SEXP valuesSEXP, SEXP threadsSEXP) {
+Rcpp::List gsd_sweep_keyed(SEXP design_keys, std::vector<std::string> keys, Rcpp::List values, int threads);
+RcppExport SEXP _gsdsim_gsd_sweep_keyed(SEXP design_keysSEXP, SEXP keysSEXP, SEXP valuesSEXP, SEXP threadsSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
-    Rcpp::traits::input_parameter< std::string >::type text(textSEXP);
+    Rcpp::traits::input_parameter< SEXP >::type design_keys(design_keysSEXP);
     Rcpp::traits::input_parameter< std::vector<std::string> >::type keys(keysSEXP);
     Rcpp::traits::input_parameter< Rcpp::List >::type values(valuesSEXP);
     Rcpp::traits::input_parameter< int >::type threads(threadsSEXP);
-    rcpp_result_gen = Rcpp::wrap(gsd_sweep_keyed(text, keys, values, threads));
+    rcpp_result_gen = Rcpp::wrap(gsd_sweep_keyed(design_keys, keys, values, threads));
     return rcpp_result_gen;
 END_RCPP
 }
 // gsd_size_keyed
-Rcpp::List gsd_size_keyed(std::string text, double target, int statistic, int threads);
-RcppExport SEXP _gsdsim_gsd_size_keyed(SEXP textSEXP, SEXP targetSEXP, SEXP statisticSEXP, SEXP threadsSEXP) {
+Rcpp::List gsd_size_keyed(SEXP design_keys, double target, int statistic, int threads);
+RcppExport SEXP _gsdsim_gsd_size_keyed(SEXP design_keysSEXP, SEXP targetSEXP, SEXP statisticSEXP, SEXP threadsSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
-    Rcpp::traits::input_parameter< std::string >::type text(textSEXP);
+    Rcpp::traits::input_parameter< SEXP >::type design_keys(design_keysSEXP);
     Rcpp::traits::input_parameter< double >::type target(targetSEXP);
     Rcpp::traits::input_parameter< int >::type statistic(statisticSEXP);
     Rcpp::traits::input_parameter< int >::type threads(threadsSEXP);
-    rcpp_result_gen = Rcpp::wrap(gsd_size_keyed(text, target, statistic, threads));
-    return rcpp_result_gen;
-END_RCPP
-}
-// gsd_toml_list
-Rcpp::List gsd_toml_list(std::string text);
-RcppExport SEXP _gsdsim_gsd_toml_list(SEXP textSEXP) {
-BEGIN_RCPP
-    Rcpp::RObject rcpp_result_gen;
-    Rcpp::RNGScope rcpp_rngScope_gen;
-    Rcpp::traits::input_parameter< std::string >::type text(textSEXP);
-    rcpp_result_gen = Rcpp::wrap(gsd_toml_list(text));
+    rcpp_result_gen = Rcpp::wrap(gsd_size_keyed(design_keys, target, statistic, threads));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -110,12 +110,12 @@ END_RCPP
 static const R_CallMethodDef CallEntries[] = {
     {"_gsdsim_gsd_analytic_keyed", (DL_FUNC) &_gsdsim_gsd_analytic_keyed, 1},
     {"_gsdsim_gsd_read_keyed", (DL_FUNC) &_gsdsim_gsd_read_keyed, 1},
+    {"_gsdsim_gsd_read_keyed_text", (DL_FUNC) &_gsdsim_gsd_read_keyed_text, 1},
     {"_gsdsim_gsd_read_classic", (DL_FUNC) &_gsdsim_gsd_read_classic, 1},
     {"_gsdsim_gsd_design_file_text", (DL_FUNC) &_gsdsim_gsd_design_file_text, 2},
     {"_gsdsim_gsd_simulate_keyed", (DL_FUNC) &_gsdsim_gsd_simulate_keyed, 2},
     {"_gsdsim_gsd_sweep_keyed", (DL_FUNC) &_gsdsim_gsd_sweep_keyed, 4},
     {"_gsdsim_gsd_size_keyed", (DL_FUNC) &_gsdsim_gsd_size_keyed, 4},
-    {"_gsdsim_gsd_toml_list", (DL_FUNC) &_gsdsim_gsd_toml_list, 1},
     {NULL, NULL, 0}
 };
 

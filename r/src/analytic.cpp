@@ -10,16 +10,17 @@
 #include "design/design.h"
 #include "design/keyed_design.h"
 #include "design/run_errors.h"
-#include "keyed/toml_design.h"
+#include "design/keyed_reader.h"
+#include "keyed_list.h"
 #include "memory_stream.h"
 #include "sim/simulate_design.h"
 
-// The analytic power of the keyed design `text`. A design that cannot be
+// The analytic power of the design `design` (R lists of keys). A design that cannot be
 // calibrated, or whose looks' statistics have no joint distribution, is an
 // R error with the engine's message.
 // [[Rcpp::export(name = ".gsd_analytic_keyed")]]
-Rcpp::List gsd_analytic_keyed(std::string text) {
-  const gsd::KeyedDesign keyed = gsd::keyed_design_from_toml(text);
+Rcpp::List gsd_analytic_keyed(SEXP design_keys) {
+  const gsd::KeyedDesign keyed = gsd::keyed_design_from_value(keyed_value_from_r(design_keys));
   auto design = std::make_unique<gsd::Design>();
   MemoryStream console;
   gsd::read_keyed_design(keyed, console.file(), *design, [](const gsd::Design&) {});

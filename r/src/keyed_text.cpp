@@ -1,7 +1,7 @@
-// Keyed designs for R. An R design is the keyed design as nested lists, made
-// from the keyed file's text as toml_design_text writes it (keys in the
-// documented order, only those given); R hands designs back as keyed text,
-// which the keyed reader checks, naming the key at fault.
+// Keyed designs for R. An R design is the keyed design as nested lists
+// (keyed_list.h: keys in the documented order, only those given); R hands
+// designs back as such lists, which the keyed reader reads and checks as it
+// does a keyed file, naming the key at fault.
 #include <Rcpp.h>
 
 #include <memory>
@@ -11,10 +11,12 @@
 #include "design/classic_to_keyed.h"
 #include "design/design.h"
 #include "design/keyed_design.h"
+#include "design/keyed_reader.h"
+#include "design/keyed_writer.h"
 #include "keyed/toml_design.h"
+#include "keyed_list.h"
 #include "memory_stream.h"
 #include "simulate.h"
-#include "toml_list.h"
 
 namespace {
 
@@ -30,16 +32,26 @@ std::unique_ptr<gsd::Design> read_keyed(const gsd::KeyedDesign& keyed, MemoryStr
 Rcpp::List design_for_r(const gsd::KeyedDesign& keyed, const std::string& notes,
                         const std::vector<std::string>& unkept) {
   return Rcpp::List::create(
-      Rcpp::Named("design") = toml_list(toml::parse(gsd::toml_design_text(keyed))),
+      Rcpp::Named("design") = r_value(gsd::keyed_value_of(keyed)),
       Rcpp::Named("notes") = text_lines(notes), Rcpp::Named("unkept") = Rcpp::wrap(unkept));
 }
 
 }  // namespace
 
-// Reads and checks the keyed text: the design as R lists with the notes
-// of its defaults. A refused design is an R error naming the key.
+// Reads and checks a design given as R lists of keys: the design as R
+// lists with the notes of its defaults. A refused design is an R error
+// naming the key.
 // [[Rcpp::export(name = ".gsd_read_keyed")]]
-Rcpp::List gsd_read_keyed(std::string text) {
+Rcpp::List gsd_read_keyed(SEXP design) {
+  const gsd::KeyedDesign keyed = gsd::keyed_design_from_value(keyed_value_from_r(design));
+  MemoryStream console;
+  read_keyed(keyed, console);
+  return design_for_r(keyed, console.text(), {});
+}
+
+// The same for the text of a keyed design file.
+// [[Rcpp::export(name = ".gsd_read_keyed_text")]]
+Rcpp::List gsd_read_keyed_text(std::string text) {
   const gsd::KeyedDesign keyed = gsd::keyed_design_from_toml(text);
   MemoryStream console;
   read_keyed(keyed, console);
@@ -62,8 +74,8 @@ Rcpp::List gsd_read_classic(std::string text) {
 // The file text of a keyed design: "toml" as --convert toml writes it,
 // "classic" the 145-line positional file with its comment lines.
 // [[Rcpp::export(name = ".gsd_design_file_text")]]
-std::string gsd_design_file_text(std::string text, std::string format) {
-  const gsd::KeyedDesign keyed = gsd::keyed_design_from_toml(text);
+std::string gsd_design_file_text(SEXP design, std::string format) {
+  const gsd::KeyedDesign keyed = gsd::keyed_design_from_value(keyed_value_from_r(design));
   gsd::check_keyed_design(keyed);
   return format == "classic" ? gsd::classic_design_text(keyed) : gsd::toml_design_text(keyed);
 }
@@ -71,8 +83,8 @@ std::string gsd_design_file_text(std::string text, std::string format) {
 // Simulates the keyed design on `threads` threads (0: every hardware
 // thread).
 // [[Rcpp::export(name = ".gsd_simulate_keyed")]]
-Rcpp::List gsd_simulate_keyed(std::string text, int threads) {
-  const gsd::KeyedDesign keyed = gsd::keyed_design_from_toml(text);
+Rcpp::List gsd_simulate_keyed(SEXP design_keys, int threads) {
+  const gsd::KeyedDesign keyed = gsd::keyed_design_from_value(keyed_value_from_r(design_keys));
   MemoryStream console;
   const auto design = read_keyed(keyed, console);
   return simulate_for_r(*design, threads, console.text());

@@ -9,35 +9,29 @@
 #include "sweep/run_sweep.h"
 #include "sweep/size_for_power.h"
 #include "sweep/sweep_grid.h"
-#include "text/list_input.h"
+#include "keyed_list.h"
 
-namespace {
 
-// The keyed reader's own parse, with its guards and its messages.
-gsd::KeyedTable parse_design(const std::string& text) {
-  try {
-    return gsd::parse_keyed_table(text);
-  } catch (const gsd::InputError& error) {
-    Rcpp::stop(std::string("the design's keyed text: ") + error.what());
-  }
-}
-
-}  // namespace
-
-// Runs the sweep of the keyed design `text` over the axes `keys` (dotted
-// keys) with `values` (per axis, the TOML literals of its values). Per
+// Runs the sweep of the design `design` (R lists of keys) over the axes
+// `keys` (dotted keys) with `values` (per axis, a list of its R values,
+// each given to the scenario as the keyed value it stands for). Per
 // scenario and statistic: the scenario's swept values, the simulated
 // figures, the analytic power and the expected events and subjects at the
 // stopping look.
 // [[Rcpp::export(name = ".gsd_sweep_keyed")]]
-Rcpp::List gsd_sweep_keyed(std::string text, std::vector<std::string> keys, Rcpp::List values,
+Rcpp::List gsd_sweep_keyed(SEXP design_keys, std::vector<std::string> keys, Rcpp::List values,
                            int threads) {
-  const gsd::KeyedTable design = parse_design(text);
+  const gsd::KeyedTable design = keyed_value_from_r(design_keys);
   gsd::SweepGrid grid;
+  Rcpp::List literals(keys.size());
   for (std::size_t a = 0; a < keys.size(); ++a) {
     gsd::SweepAxis axis;
     axis.key = keys[a];
-    axis.values = Rcpp::as<std::vector<std::string>>(values[a]);
+    const Rcpp::List given = values[static_cast<R_xlen_t>(a)];
+    for (R_xlen_t i = 0; i < given.size(); ++i) {
+      axis.values.push_back(gsd::toml_value_text(keyed_value_from_r(given[i], keys[a])));
+    }
+    literals[static_cast<R_xlen_t>(a)] = Rcpp::wrap(axis.values);
     grid.axes.push_back(axis);
   }
   std::string error;
@@ -71,6 +65,7 @@ Rcpp::List gsd_sweep_keyed(std::string text, std::vector<std::string> keys, Rcpp
   for (std::size_t a = 0; a < keys.size(); ++a) swept_columns[a] = Rcpp::wrap(swept[a]);
   return Rcpp::List::create(
       Rcpp::Named("scenario") = scenario, Rcpp::Named("values") = swept_columns,
+      Rcpp::Named("literals") = literals,
       Rcpp::Named("statistic") = statistic, Rcpp::Named("rho") = rho,
       Rcpp::Named("tau") = tau, Rcpp::Named("subjects") = subjects,
       Rcpp::Named("trials") = trials, Rcpp::Named("power") = power, Rcpp::Named("sd") = sd,
@@ -83,8 +78,8 @@ Rcpp::List gsd_sweep_keyed(std::string text, std::vector<std::string> keys, Rcpp
 // The smallest number of subjects per trial whose simulated power for
 // statistic `statistic` reaches `target`.
 // [[Rcpp::export(name = ".gsd_size_keyed")]]
-Rcpp::List gsd_size_keyed(std::string text, double target, int statistic, int threads) {
-  const gsd::KeyedTable design = parse_design(text);
+Rcpp::List gsd_size_keyed(SEXP design_keys, double target, int statistic, int threads) {
+  const gsd::KeyedTable design = keyed_value_from_r(design_keys);
   gsd::SizingOptions options;
   options.target = target;
   options.statistic = statistic;

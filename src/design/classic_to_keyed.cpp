@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "design/design_input.h"
-#include "design/positional_values.h"
 #include "text/json_writer.h"
 #include "text/discard_stream.h"
 
@@ -45,9 +44,8 @@ KeyedDesign keyed_design_from_classic(const std::string& text, Design& design,
                                       std::vector<std::string>& unkept) {
   const std::unique_ptr<std::FILE, ClosesFile> sink(open_discard_stream());
   std::istringstream input(text);
-  read_design(input, sink.get(), design, [](const Design&) {});
-  std::istringstream again(text);
-  const PositionalValues raw = read_positional_values(again);
+  DesignItems raw;
+  read_design(input, sink.get(), design, [](const Design&) {}, nullptr, &raw);
   const Design& d = design;
   const int K = d.look_count;
 

@@ -3,10 +3,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
+#include <memory>
 #include <string_view>
 
-#include "design/design_input.h"
+#include "design/complete_design.h"
+#include "design/positional_text.h"
 #include "design/design_template.h"
 #include "text/json_writer.h"
 #include "text/list_input.h"
@@ -22,19 +23,10 @@ constexpr float kDefaultLastLook = 10.0f;
 constexpr float kDefaultAccrual = 10.0f;
 
 [[noreturn]] void refuse(std::string_view key, const std::string& what) {
-  throw InputError(std::string(key) + ": " + what);
+  throw InputError(InputPlace::at_key(std::string(key)), what);
 }
 
 std::string real_text(float value) { return shortest_real(value); }
-
-std::string reals_text(const std::vector<float>& values) {
-  std::string text;
-  for (const float v : values) {
-    if (!text.empty()) text += ' ';
-    text += real_text(v);
-  }
-  return text;
-}
 
 void check_count(std::string_view key, std::size_t count, int capacity, std::string_view what) {
   if (count > static_cast<std::size_t>(capacity)) {
@@ -163,8 +155,6 @@ void check_crossover(std::string_view key, const KeyedCrossover& list) {
   }
   check_fractions(probabilities, list.probabilities);
 }
-
-KeyedCurve exponential_curve(float median, float last_look);
 
 [[noreturn]] void refuse_both(std::string_view first, std::string_view second) {
   refuse(first, "given together with " + std::string(second) +
@@ -347,64 +337,27 @@ void check_accrual(const KeyedDesign& k) {
                                    real_text(*k.accrual_period) + "; give accrual.rate instead");
   }
   if (subjects > kSubjectCapacity) {
-    refuse("accrual.rate", "rate x period gives " + std::to_string(subjects) +
-                               " subjects per trial, but at most " +
+    // Beyond what a whole number shows, the product is given as a real.
+    const std::string count =
+        subjects < LLONG_MAX
+            ? std::to_string(subjects)
+            : shortest_real(static_cast<double>(accrual_rate(k)) *
+                            static_cast<double>(accrual_period(k)));
+    refuse("accrual.rate", "rate x period gives " + count + " subjects per trial, but at most " +
                                std::to_string(kSubjectCapacity) + " are supported");
   }
 }
 
-// --- The positional text --------------------------------------------------
-
-std::string integer_text(long long value) { return std::to_string(value); }
-
-// A report name as the free-form reader takes it: as it is when it holds
-// nothing that ends or quotes a value, otherwise quoted (a doubled quote
-// stands for one).
-std::string quoted_name(const std::string& name) {
-  if (name.find_first_of(" \t,/'\"*") == std::string::npos) return name;
-  std::string text = "'";
-  for (const char c : name) {
-    text += c;
-    if (c == '\'') text += '\'';
-  }
-  return text + "'";
-}
-
-std::string zeros(int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += i == 0 ? "0" : " 0";
-  return text;
-}
-
-// Count, times and values of a curve, or of the positional zeros that ask
-// for its defaults.
-void curve_lines(std::vector<std::string>& lines, const KeyedCurve* curve) {
-  if (curve == nullptr) {
-    lines.insert(lines.end(), {"0", "0", "0"});
-    return;
-  }
-  lines.push_back(integer_text(static_cast<long long>(curve->times.size())));
-  lines.push_back(reals_text(curve->times));
-  lines.push_back(reals_text(curve->survival));
-}
+// --- The items ------------------------------------------------------------
 
 // No loss to follow-up: one point at time 1 with survival 1.
 const KeyedCurve kNoLoss{{1.0f}, {1.0f}};
 
-void censoring_lines(std::vector<std::string>& lines, const std::optional<KeyedCurve>& curve) {
-  curve_lines(lines, curve ? &*curve : &kNoLoss);
+void set_list(float* to, const std::vector<float>& from) {
+  for (std::size_t i = 0; i < from.size(); ++i) to[i + 1] = from[i];
 }
 
-// No crossover: one entry at time 0 with probability 0.
-void crossover_lines(std::vector<std::string>& lines, const std::optional<KeyedCrossover>& list) {
-  if (!list) {
-    lines.insert(lines.end(), {"1", "0", "0"});
-    return;
-  }
-  lines.push_back(integer_text(static_cast<long long>(list->times.size())));
-  lines.push_back(reals_text(list->times));
-  lines.push_back(reals_text(list->probabilities));
-}
+int count_of(std::size_t size) { return static_cast<int>(size); }
 
 // The exponential curve of median M as 20 points equally spaced up to the
 // last look: x_i = i t / 20, S_i = 0.5^(x_i / M), each in double and rounded
@@ -421,122 +374,112 @@ KeyedCurve exponential_curve(float median, float last_look) {
   return curve;
 }
 
-// The value lines 11, 14, ... 145 of the positional design, in order.
-std::vector<std::string> value_lines(const KeyedDesign& k) {
-  const int given_looks = given_look_count(k);
-  const int K = look_count(k);
-  std::vector<std::string> lines;
-  lines.push_back(integer_text(k.method ? static_cast<int>(*k.method) : 0));
-  lines.push_back(quoted_name(k.report));
-  lines.push_back(integer_text(k.seed.value_or(0)));
-  lines.push_back(integer_text(given_looks));
-  if (!k.look_events.empty()) {
-    std::vector<float> placeholders;
-    for (int i = 1; i <= K; ++i) {
-      placeholders.push_back(
-          static_cast<float>(static_cast<double>(*k.max_time) * i / static_cast<double>(K)));
-    }
-    lines.push_back(reals_text(placeholders));
-  } else {
-    lines.push_back(k.look_times.empty() ? "0" : reals_text(k.look_times));
-  }
-  if (k.statistics.empty()) {
-    lines.insert(lines.end(), {"0", "0", "0"});
-  } else {
-    std::vector<float> rho;
-    std::vector<float> tau;
-    for (const KeyedStatistic& s : k.statistics) {
-      rho.push_back(s.rho);
-      tau.push_back(s.tau);
-    }
-    lines.push_back(integer_text(static_cast<long long>(k.statistics.size())));
-    lines.push_back(reals_text(rho));
-    lines.push_back(reals_text(tau));
-  }
-  lines.push_back(integer_text(k.trials.value_or(0)));
-  lines.push_back(k.alpha ? real_text(*k.alpha) : "0");
-  lines.push_back(integer_text(k.sides.value_or(0)));
-  lines.push_back(k.error_split.empty() ? zeros(K) : reals_text(k.error_split));
-  lines.push_back(k.b ? real_text(*k.b) : "0");
-  lines.push_back(k.critical_values.empty() ? zeros(K) : reals_text(k.critical_values));
-  lines.push_back(integer_text(k.spending ? static_cast<int>(*k.spending) : 0));
-
-  if (k.control_median) {
-    const KeyedCurve curve = exponential_curve(*k.control_median, last_look_time(k));
-    curve_lines(lines, &curve);
-  } else {
-    curve_lines(lines, k.control ? &*k.control : nullptr);
-  }
-
-  const std::string period = k.accrual_period ? real_text(*k.accrual_period) : "0";
-  std::string rate = "0";
-  if (k.subjects) {
-    rate = real_text(rate_for_subjects(*k.subjects, *k.accrual_period));
-  } else if (k.accrual_rate) {
-    rate = real_text(*k.accrual_rate);
-  }
-  lines.push_back(period + " " + rate);
-
-  if (k.hazard_ratio) {
-    lines.insert(lines.end(), {"1", real_text(last_look_time(k)), "2", real_text(*k.hazard_ratio)});
-  } else if (!k.hazard_ratios.empty()) {
-    lines.push_back(integer_text(static_cast<long long>(k.cuts.size())));
-    lines.push_back(reals_text(k.cuts));
-    lines.push_back("2");
-    lines.push_back(reals_text(k.hazard_ratios));
-  } else if (k.treatment) {
-    lines.push_back(integer_text(static_cast<long long>(k.treatment->times.size())));
-    lines.push_back(reals_text(k.treatment->times));
-    lines.push_back("1");
-    lines.push_back(reals_text(k.treatment->survival));
-  } else {
-    lines.insert(lines.end(), {"0", "0", "0", "0"});
-  }
-
-  censoring_lines(lines, k.control_censoring);
-  censoring_lines(lines, k.treatment_censoring);
-  crossover_lines(lines, k.drop_in);
-  crossover_lines(lines, k.drop_out);
-  return lines;
-}
-
-// The key a positional value line stands for, for messages of the
-// positional reader about the text of a keyed design.
-const char* key_of_line(int line) {
-  struct LineKey {
-    int last_line;
-    const char* key;
-  };
-  static constexpr LineKey kKeys[] = {
-      {11, "boundary.method"},   {14, "report"},
-      {17, "seed"},              {23, "looks"},
-      {33, "statistics"},        {37, "trials"},
-      {40, "alpha"},             {43, "sides"},
-      {49, "boundary.error_split"}, {54, "boundary.b"},
-      {61, "boundary.critical_values"}, {70, "boundary.spending"},
-      {83, "control"},           {88, "accrual"},
-      {106, "treatment"},        {117, "censoring.control"},
-      {128, "censoring.treatment"}, {137, "crossover.drop_in"},
-      {145, "crossover.drop_out"},
-  };
-  for (const LineKey& entry : kKeys) {
-    if (line <= entry.last_line) return entry.key;
-  }
-  return nullptr;
+void place(DesignItems& items, std::initializer_list<DesignItem> which, const char* key) {
+  for (const DesignItem item : which) items.place(item) = InputPlace::at_key(key);
 }
 
 }  // namespace
 
-std::string keyed_refusal_message(const std::string& message) {
-  const std::string_view prefix = "line ";
-  if (message.compare(0, prefix.size(), prefix) != 0) return message;
-  const std::size_t colon = message.find(": ");
-  if (colon == std::string::npos) return message;
-  const int line = std::atoi(message.c_str() + prefix.size());
-  const char* key = key_of_line(line);
-  if (key == nullptr) return message;
-  return std::string(key) + ": " + message.substr(colon + 2) + " (line " + std::to_string(line) +
-         " of the equivalent positional design)";
+DesignItems design_items_of(const KeyedDesign& k) {
+  DesignItems v;
+  place_items_by_key(v);
+  const int K = look_count(k);
+  v.method_code = k.method ? static_cast<int>(*k.method) : 0;
+  v.report_name = k.report;
+  v.seed = static_cast<int>(k.seed.value_or(0));
+  v.look_count = given_look_count(k);
+  if (!k.look_events.empty()) {
+    // Placeholders: the calibration puts the expected times of the targets
+    // in their place.
+    for (int i = 1; i <= K; ++i) {
+      v.look_times[i] =
+          static_cast<float>(static_cast<double>(*k.max_time) * i / static_cast<double>(K));
+      v.keyed.look_events[i] = static_cast<int>(k.look_events[static_cast<std::size_t>(i - 1)]);
+    }
+    v.keyed.max_time = *k.max_time;
+    place(v, {DesignItem::kLookCount, DesignItem::kLookTimes}, "looks.events");
+  } else {
+    set_list(v.look_times, k.look_times);
+  }
+  v.stat_count = count_of(k.statistics.size());
+  for (std::size_t j = 0; j < k.statistics.size(); ++j) {
+    v.rho[j + 1] = k.statistics[j].rho;
+    v.tau[j + 1] = k.statistics[j].tau;
+  }
+  v.sim_count = static_cast<int>(k.trials.value_or(0));
+  v.alpha = k.alpha.value_or(0.0f);
+  v.sides = static_cast<int>(k.sides.value_or(0));
+  set_list(v.error_split, k.error_split);
+  v.b = k.b.value_or(0.0f);
+  set_list(v.critical_values, k.critical_values);
+  v.use_function_code = k.spending ? static_cast<int>(*k.spending) : 0;
+
+  if (k.control_median) {
+    const KeyedCurve curve = exponential_curve(*k.control_median, last_look_time(k));
+    v.baseline_count = count_of(curve.times.size());
+    set_list(v.baseline_times, curve.times);
+    set_list(v.baseline_survival, curve.survival);
+    place(v, {DesignItem::kBaselineCount, DesignItem::kBaselineTimes, DesignItem::kBaselineSurvival},
+          "control.median");
+  } else if (k.control) {
+    v.baseline_count = count_of(k.control->times.size());
+    set_list(v.baseline_times, k.control->times);
+    set_list(v.baseline_survival, k.control->survival);
+  }
+
+  v.accrual_period = k.accrual_period.value_or(0.0f);
+  if (k.subjects) {
+    v.accrual_rate = rate_for_subjects(*k.subjects, *k.accrual_period);
+    place(v, {DesignItem::kAccrual}, "accrual.subjects");
+  } else if (k.accrual_rate) {
+    v.accrual_rate = *k.accrual_rate;
+    place(v, {DesignItem::kAccrual}, "accrual.rate");
+  }
+
+  const std::initializer_list<DesignItem> treatment_items = {
+      DesignItem::kIntervalCount, DesignItem::kCutpoints, DesignItem::kAlternativeMode,
+      DesignItem::kAlternativeValues};
+  if (k.hazard_ratio) {
+    v.interval_count = 1;
+    v.cutpoints[1] = last_look_time(k);
+    v.alternative_mode = 2.0f;
+    v.treatment_values[1] = *k.hazard_ratio;
+    place(v, treatment_items, "treatment.hazard_ratio");
+  } else if (!k.hazard_ratios.empty()) {
+    v.interval_count = count_of(k.cuts.size());
+    set_list(v.cutpoints, k.cuts);
+    v.alternative_mode = 2.0f;
+    set_list(v.treatment_values, k.hazard_ratios);
+    place(v, {DesignItem::kAlternativeMode, DesignItem::kAlternativeValues},
+          "treatment.hazard_ratios");
+  } else if (k.treatment) {
+    v.interval_count = count_of(k.treatment->times.size());
+    set_list(v.cutpoints, k.treatment->times);
+    v.alternative_mode = 1.0f;
+    set_list(v.treatment_values, k.treatment->survival);
+    place(v, {DesignItem::kIntervalCount, DesignItem::kCutpoints, DesignItem::kAlternativeMode},
+          "treatment.times");
+    place(v, {DesignItem::kAlternativeValues}, "treatment.survival");
+  }
+
+  const std::optional<KeyedCurve>* censoring[2] = {&k.control_censoring, &k.treatment_censoring};
+  for (int group = 0; group < 2; ++group) {
+    const KeyedCurve& curve = *censoring[group] ? **censoring[group] : kNoLoss;
+    v.censoring_count[group] = count_of(curve.times.size());
+    set_list(v.censoring_times[group], curve.times);
+    set_list(v.censoring_survival[group], curve.survival);
+  }
+
+  // No crossover: one entry at time 0 with probability 0.
+  const std::optional<KeyedCrossover>* lists[2] = {&k.drop_in, &k.drop_out};
+  for (int list = 0; list < 2; ++list) {
+    v.crossover_count[list] = 1;
+    if (!*lists[list]) continue;
+    v.crossover_count[list] = count_of((*lists[list])->times.size());
+    set_list(v.crossover_times[list], (*lists[list])->times);
+    set_list(v.crossover_probs[list], (*lists[list])->probabilities);
+  }
+  return v;
 }
 
 const char* boundary_method_name(BoundaryMethod method) {
@@ -584,10 +527,10 @@ void check_keyed_design(const KeyedDesign& k) {
     refuse("seed", std::to_string(*k.seed) + " is given, but its magnitude must not exceed " +
                        std::to_string(kSeedMagnitudeLimit));
   }
-  if (k.trials && (*k.trials < 1 || *k.trials > INT_MAX)) {
+  if (k.trials && (*k.trials < 1 || *k.trials > kTrialCapacity)) {
     refuse("trials", std::to_string(*k.trials) + " is given, but the number of simulated "
                                                  "trials must be from 1 to " +
-                         std::to_string(INT_MAX));
+                         std::to_string(kTrialCapacity));
   }
   if (k.alpha && !(*k.alpha > kSmallestAlpha && *k.alpha < 1.0f)) {
     refuse("alpha", real_text(*k.alpha) + " is given, but the type-I error must lie in (1e-10, 1)");
@@ -644,45 +587,24 @@ void check_keyed_design(const KeyedDesign& k) {
 }
 
 std::string classic_design_text(const KeyedDesign& keyed) {
-  const std::vector<std::string> lines = value_lines(keyed);
-  std::string text;
-  for (int i = 0; i < kDesignValueLineCount; ++i) {
-    text += design_template_comments(i);
-    text += lines[static_cast<std::size_t>(i)];
-    text += '\n';
-  }
-  return text;
+  return positional_text(design_items_of(keyed));
 }
 
 void read_keyed_design(const KeyedDesign& keyed, std::FILE* console, Design& design,
                        const std::function<void(const Design&)>& on_report_name) {
   check_keyed_design(keyed);
-  const std::string text = classic_design_text(keyed);
-  try {
-    // A first reading without notes or report: a refusal of the positional
-    // reader then stops the run before the report file exists, like every
-    // other refusal of a keyed design.
-    {
-      std::FILE* sink = open_discard_stream();
-      Design scratch;
-      std::istringstream dry_run(text);
-      try {
-        read_design(dry_run, sink, scratch, [](const Design&) {});
-      } catch (...) {
-        std::fclose(sink);
-        throw;
-      }
-      std::fclose(sink);
-    }
-    std::istringstream input(text);
-    read_design(input, console, design, on_report_name);
-  } catch (const InputError& error) {
-    throw InputError(keyed_refusal_message(error.what()));
+  const DesignItems items = design_items_of(keyed);
+  // A first completion without notes or report: a refusal then stops the
+  // run before the report's name is taken, like every other refusal of a
+  // keyed design.
+  {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> sink(open_discard_stream(), &std::fclose);
+    Design scratch;
+    Completion dry{sink.get(), {}, nullptr};
+    complete_design(items, scratch, dry);
   }
-  for (std::size_t i = 0; i < keyed.look_events.size(); ++i) {
-    design.look_events[i + 1] = static_cast<int>(keyed.look_events[i]);
-  }
-  if (keyed.max_time) design.max_time = *keyed.max_time;
+  Completion completion{console, on_report_name, nullptr};
+  complete_design(items, design, completion);
 }
 
 }  // namespace gsd

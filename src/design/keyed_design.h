@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "design/design.h"
+#include "design/design_items.h"
 #include "design/method.h"
 
 namespace gsd {
@@ -17,10 +18,9 @@ namespace gsd {
 // given: nothing is checked or defaulted until check_keyed_design and
 // read_keyed_design. All times share the user's one time unit.
 //
-// A keyed design is exactly one positional design: classic_design_text
-// writes it, and read_keyed_design reads that text with the positional
-// reader, so the notes, defaults, summary and report are those of the
-// positional file by construction.
+// A keyed design gives the items of a design (design_items.h) as the
+// positional file does, and the one completion of the items gives the same
+// notes, defaults, summary and report for both.
 
 // Points (time, survival) of a survival curve after its origin (0, 1).
 struct KeyedCurve {
@@ -114,22 +114,20 @@ void check_keyed_design(const KeyedDesign& keyed);
 // time until rate x period, rounded to single precision and truncated, is N.
 float rate_for_subjects(long long subjects, float period);
 
-// The 145-line positional design that a checked keyed design stands for,
-// with comment lines that say what each value line holds. Reals are written
-// in the shortest form that reads back to the same single-precision value.
-// Event-driven looks, which the positional file cannot hold, have
-// placeholder look times max_time * i / K there.
+// The 145-line positional design that a checked keyed design stands for
+// (positional_text of its items). Event-driven looks, which the positional
+// file cannot hold, have placeholder look times max_time * i / K there.
 std::string classic_design_text(const KeyedDesign& keyed);
 
-// A refusal of the positional reader about the text of a keyed design,
-// "line N: what", as "key: what (line N of the equivalent positional
-// design)", the key being the one line N stands for.
-std::string keyed_refusal_message(const std::string& message);
+// The items a checked keyed design gives, each placed at its key (the key
+// that gave it: control.median for a curve made from a median, say). An
+// omitted key leaves its item at 0, which asks for the item's default as a
+// 0 on the positional file does.
+DesignItems design_items_of(const KeyedDesign& keyed);
 
-// Checks the keyed design and reads its positional text with read_design
-// (notes on `console`, `on_report_name` as there), then sets the event
-// targets. Refusals of the positional reader name the key of the line they
-// name.
+// Checks the keyed design and completes its items (complete_design.h: the
+// notes of the defaults on `console`, `on_report_name` once the report name
+// is complete). Every refusal names the key.
 void read_keyed_design(const KeyedDesign& keyed, std::FILE* console, Design& design,
                        const std::function<void(const Design&)>& on_report_name);
 

@@ -9,6 +9,7 @@
 #include "design/design_input.h"
 #include "design/keyed_design.h"
 #include "design/run_errors.h"
+#include "design/keyed_writer.h"
 #include "keyed/toml_design.h"
 #include "text/list_input.h"
 
@@ -58,7 +59,8 @@ std::string converted_text(const std::string& text, DesignFormat from, DesignFor
     read_keyed_design(keyed, sink, design, [](const Design&) {});
   }
   if (to == DesignFormat::kClassic && !keyed.look_events.empty()) {
-    throw InputError("looks.events: the positional design file has no event-driven looks, so "
+    throw InputError(InputPlace::at_key("looks.events"),
+                     "the positional design file has no event-driven looks, so "
                      "this design cannot be written as one");
   }
   const std::string result =
@@ -85,7 +87,7 @@ int convert_design(std::istream& input, DesignFormat from, DesignFormat to, std:
   } catch (const InputError& error) {
     std::string message = error.what();
     if (from == DesignFormat::kClassic && to == DesignFormat::kToml &&
-        message.find("line ") != 0) {
+        error.place().line == 0) {
       message = "the converted keyed design is refused: " + message;
     }
     return report_fatal_error(errors, message.c_str(), kExitInputError);

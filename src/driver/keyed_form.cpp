@@ -5,6 +5,7 @@
 
 #include "design/classic_to_keyed.h"
 #include "design/keyed_design.h"
+#include "design/keyed_writer.h"
 #include "keyed/toml_design.h"
 
 namespace gsd {

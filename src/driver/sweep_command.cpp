@@ -7,6 +7,7 @@
 #include "driver/output_file.h"
 #include "driver/progress_meter.h"
 #include "keyed/keyed_table.h"
+#include "design/keyed_writer.h"
 #include "keyed/toml_design.h"
 #include "report/sweep_html_report.h"
 #include "sweep/run_sweep.h"

@@ -1,11 +1,10 @@
 #include "keyed/keyed_table.h"
 
 #include <charconv>
-#include <sstream>
 #include <vector>
 
 #include "keyed/toml_design.h"
-#include "keyed/toml_library.h"
+#include "design/keyed_reader.h"
 #include "text/list_input.h"
 
 namespace gsd {
@@ -48,24 +47,16 @@ bool split_path(std::string_view key, std::vector<PathStep>& steps) {
 // The literal as a TOML value, or its text as a string. The literal is
 // parsed with the keyed reader's guards (a character outside ASCII outside
 // a string makes it a string).
-toml::node_view<toml::node> parsed_value(std::string_view literal, toml::table& holder) {
+KeyedValue parsed_value(std::string_view literal) {
   try {
     std::string document = "value = ";
     document += literal;
     document += '\n';
-    holder = parse_toml_design(document);
-    if (holder.size() == 1 && holder.contains("value")) return holder["value"];
+    const KeyedValue holder = parse_toml_design(document);
+    if (holder.members.size() == 1 && holder.contains("value")) return *holder.get("value");
   } catch (const InputError&) {
   }
-  holder = toml::table();
-  holder.insert("value", std::string(literal));
-  return holder["value"];
-}
-
-void assign(toml::node& target, std::string_view name, const toml::node& value) {
-  if (toml::table* table = target.as_table()) {
-    value.visit([&](const auto& v) { table->insert_or_assign(name, v); });
-  }
+  return KeyedValue::of_text(std::string(literal));
 }
 
 // Keys of one table that exclude each other, in groups that go together.
@@ -83,48 +74,35 @@ const ExclusiveKeys kExclusiveKeys[] = {
 
 }  // namespace
 
-struct KeyedTable::Body {
-  toml::table table;
-};
+KeyedTable parse_keyed_table(std::string_view text) { return parse_toml_design(text); }
 
-KeyedTable::KeyedTable() : body(std::make_unique<Body>()) {}
-KeyedTable::KeyedTable(const KeyedTable& other) : body(std::make_unique<Body>(*other.body)) {}
-KeyedTable::KeyedTable(KeyedTable&& other) noexcept = default;
-KeyedTable& KeyedTable::operator=(const KeyedTable& other) {
-  if (this != &other) body = std::make_unique<Body>(*other.body);
-  return *this;
-}
-KeyedTable& KeyedTable::operator=(KeyedTable&& other) noexcept = default;
-KeyedTable::~KeyedTable() = default;
+KeyedDesign keyed_design_of(const KeyedTable& table) { return keyed_design_from_value(table); }
 
-KeyedTable parse_keyed_table(std::string_view text) {
-  KeyedTable table;
-  table.body->table = parse_toml_design(text);
-  return table;
-}
-
-KeyedDesign keyed_design_of(const KeyedTable& table) {
-  return keyed_design_from_table(table.body->table);
-}
-
-std::string keyed_table_value(const KeyedTable& table, std::string_view key) {
-  const toml::table& held = table.body->table;
-  const toml::node_view<const toml::node> value = held.at_path(key);
-  if (!value) return "";
-  std::ostringstream text;
-  value.node()->visit([&](const auto& v) { text << v; });
-  return text.str();
+const KeyedValue* keyed_table_value(const KeyedTable& table, std::string_view key) {
+  std::vector<PathStep> steps;
+  if (!split_path(key, steps)) return nullptr;
+  const KeyedValue* current = &table;
+  for (const PathStep& step : steps) {
+    if (step.name.empty()) {
+      if (!current->is_list() || step.index >= current->items.size()) return nullptr;
+      current = &current->items[step.index];
+    } else {
+      if (!current->is_table()) return nullptr;
+      current = current->get(step.name);
+      if (current == nullptr) return nullptr;
+    }
+  }
+  return current;
 }
 
 void remove_excluded_keys(KeyedTable& keyed, std::string_view key,
                           const std::vector<std::string>& swept) {
-  toml::table& design = keyed.body->table;
   for (const ExclusiveKeys& family : kExclusiveKeys) {
     const std::string prefix = std::string(family.table) + ".";
     if (!key.starts_with(prefix)) continue;
     const std::string_view member = key.substr(prefix.size());
-    toml::table* table = design[family.table].as_table();
-    if (table == nullptr) return;
+    KeyedValue* table = keyed.get(family.table);
+    if (table == nullptr || !table->is_table()) return;
     for (const auto& group : family.groups) {
       bool own = false;
       for (const char* name : group) own = own || member == name;
@@ -141,7 +119,6 @@ void remove_excluded_keys(KeyedTable& keyed, std::string_view key,
 
 bool replace_design_value(KeyedTable& keyed, std::string_view key, std::string_view literal,
                           std::string& error) {
-  toml::table& design = keyed.body->table;
   std::vector<PathStep> steps;
   if (!split_path(key, steps)) {
     error = "\"";
@@ -149,47 +126,40 @@ bool replace_design_value(KeyedTable& keyed, std::string_view key, std::string_v
     error += "\" is not a dotted key";
     return false;
   }
-  toml::table holder;
-  const toml::node_view<toml::node> value = parsed_value(literal, holder);
-
-  toml::node* current = &design;
+  const KeyedValue value = parsed_value(literal);
+  KeyedValue* current = &keyed;
   std::string path;
   for (std::size_t s = 0; s < steps.size(); ++s) {
     const PathStep& step = steps[s];
     const bool last = s + 1 == steps.size();
     if (step.name.empty()) {
-      toml::array* array = current->as_array();
-      if (array == nullptr) {
+      if (!current->is_list()) {
         error = "key " + path + " is not a list, so it has no element [" +
                 std::to_string(step.index) + "]";
         return false;
       }
-      if (step.index >= array->size()) {
-        error = "key " + path + " has " + std::to_string(array->size()) + " elements, so no [" +
-                std::to_string(step.index) + "]";
+      if (step.index >= current->items.size()) {
+        error = "key " + path + " has " + std::to_string(current->items.size()) +
+                " elements, so no [" + std::to_string(step.index) + "]";
         return false;
       }
       path += '[';
       path += std::to_string(step.index);
       path += ']';
-      if (last) {
-        value.node()->visit([&](const auto& v) { array->replace(array->begin() + step.index, v); });
-        return true;
-      }
-      current = array->get(step.index);
+      current = &current->items[step.index];
+      if (last) *current = value;
       continue;
     }
-    toml::table* table = current->as_table();
-    if (table == nullptr) {
+    if (!current->is_table()) {
       error = "key " + path + " is not a table, so it has no member " + step.name;
       return false;
     }
     path += (path.empty() ? "" : ".") + step.name;
     if (last) {
-      assign(*current, step.name, *value.node());
+      current->set(step.name, value);
       return true;
     }
-    toml::node* member = table->get(step.name);
+    KeyedValue* member = current->get(step.name);
     if (member == nullptr) {
       // A missing table on the way is created; an element index after it
       // could never exist.
@@ -198,7 +168,7 @@ bool replace_design_value(KeyedTable& keyed, std::string_view key, std::string_v
                 std::to_string(steps[s + 1].index) + "]";
         return false;
       }
-      member = &table->insert_or_assign(step.name, toml::table()).first->second;
+      member = &current->set(step.name, KeyedValue::table());
     }
     current = member;
   }

@@ -1,38 +1,27 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "design/keyed_design.h"
+#include "design/keyed_value.h"
 
 namespace gsd {
 
-// The parsed table of a keyed design file, held opaquely so that the parser
-// library stays inside keyed/: a sweep or a sizing copies it, replaces values
-// at dotted keys and converts it as the keyed design file would be.
-struct KeyedTable {
-  struct Body;  // the library's table
-  std::unique_ptr<Body> body;
-
-  KeyedTable();
-  KeyedTable(const KeyedTable& other);
-  KeyedTable(KeyedTable&& other) noexcept;
-  KeyedTable& operator=(const KeyedTable& other);
-  KeyedTable& operator=(KeyedTable&& other) noexcept;
-  ~KeyedTable();
-};
+// The table of a keyed design file: a sweep or a sizing copies it, replaces
+// values at dotted keys and reads it as the keyed design file would be.
+using KeyedTable = KeyedValue;
 
 // The table of keyed design text, with the guards and the messages of
 // parse_toml_design (an InputError naming the line and column).
 KeyedTable parse_keyed_table(std::string_view text);
 
-// keyed_design_from_table of the table.
+// keyed_design_from_value of the table.
 KeyedDesign keyed_design_of(const KeyedTable& table);
 
-// The TOML text of the value at the dotted key, "" when there is none.
-std::string keyed_table_value(const KeyedTable& table, std::string_view key);
+// The value at the dotted key (`looks.times[1]`), nullptr when there is none.
+const KeyedValue* keyed_table_value(const KeyedTable& table, std::string_view key);
 
 // Replaces, in the keyed design `design`, the value at the dotted key `key`
 // (`accrual.subjects`, `statistics[2].rho`) with the TOML literal `literal`

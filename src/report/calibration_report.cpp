@@ -55,10 +55,10 @@ void announce_expected_look_times(const Design& d, std::FILE* console) {
     put_text(line, " look");
     put_int(line, i, 3);
     put_text(line, ":");
-    put_int(line, d.look_events[i], 7);
+    put_int(line, d.keyed.look_events[i], 7);
     put_text(line, " events expected at");
     put_fixed(line, d.look_times[i], 10, 3);
-    if (d.look_times[i] == d.max_time) put_text(line, " (max_time: fewer expected by then)");
+    if (d.look_times[i] == d.keyed.max_time) put_text(line, " (max_time: fewer expected by then)");
     write_line(console, line);
   }
 }

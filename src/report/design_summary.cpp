@@ -54,13 +54,13 @@ void write_event_targets(std::FILE* report, const Design& d) {
       write_line(report, line);
       line.length = 0;
     }
-    put_int(line, d.look_events[i], 6);
+    put_int(line, d.keyed.look_events[i], 6);
   }
   write_line(report, line);
   text_line(report, "The times above are the expected calendar times of the targets under");
   line.length = 0;
   put_text(line, "the alternative; a look whose target is not reached by max_time =");
-  put_fixed(line, d.max_time, 8, 2);
+  put_fixed(line, d.keyed.max_time, 8, 2);
   write_line(report, line);
   text_line(report, "happens then.");
 }

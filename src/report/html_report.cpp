@@ -162,8 +162,8 @@ void design_section(std::string& out, const Design& d, const Calibration& c,
          " time units at " + real(d.accrual_rate) + " per unit. ";
   if (uses_event_looks(d)) {
     out += std::to_string(K) + (K == 1 ? " look" : " looks") + " at the event targets ";
-    for (int i = 1; i <= K; ++i) out += (i > 1 ? ", " : "") + std::to_string(d.look_events[i]);
-    out += " (both groups together), or at time " + real(d.max_time) +
+    for (int i = 1; i <= K; ++i) out += (i > 1 ? ", " : "") + std::to_string(d.keyed.look_events[i]);
+    out += " (both groups together), or at time " + real(d.keyed.max_time) +
            " when that comes first; expected calendar times " + real_list(d.look_times, 1, K) +
            ". ";
   } else {
@@ -210,9 +210,9 @@ void items_section(std::string& out, const Design& d) {
   row("look_times", real_list(d.look_times, 1, K));
   if (uses_event_looks(d)) {
     std::string events;
-    for (int i = 1; i <= K; ++i) events += (i > 1 ? ", " : "") + std::to_string(d.look_events[i]);
+    for (int i = 1; i <= K; ++i) events += (i > 1 ? ", " : "") + std::to_string(d.keyed.look_events[i]);
     row("look_events", events);
-    row("max_time", real(d.max_time));
+    row("max_time", real(d.keyed.max_time));
   }
   row("rho", real_list(d.rho, 1, d.stat_count));
   row("tau", real_list(d.tau, 1, d.stat_count));
@@ -244,8 +244,8 @@ void items_section(std::string& out, const Design& d) {
 
 void curves_section(std::string& out, const Design& d) {
   // Up to the last look, or under event targets to the longest a trial may run.
-  const double t_end = uses_event_looks(d) && d.max_time > d.look_times[d.look_count]
-                           ? d.max_time
+  const double t_end = uses_event_looks(d) && d.keyed.max_time > d.look_times[d.look_count]
+                           ? d.keyed.max_time
                            : d.look_times[d.look_count];
   Chart chart;
   chart.id = "curves";
@@ -645,7 +645,7 @@ void looks_section(std::string& out, const Design& d, const RunTally& tally,
     const double e = mean_count(tally.looks.events[i], tally.looks.reached[i]);
     out += "<tr>" + cell(std::to_string(i));
     if (targets) {
-      const std::string target = std::to_string(d.look_events[i]);
+      const std::string target = std::to_string(d.keyed.look_events[i]);
       out += json_cell(look_key(i) + ".target_events", target, target);
     }
     out += json_cell(look_key(i) + ".time", real(d.look_times[i]), real(d.look_times[i]));

@@ -74,9 +74,9 @@ void write_design(JsonWriter& json, const Design& d) {
   if (uses_event_looks(d)) {
     json_key(json, "look_events");
     json_begin_array(json);
-    for (int i = 1; i <= K; ++i) json_value(json, d.look_events[i]);
+    for (int i = 1; i <= K; ++i) json_value(json, d.keyed.look_events[i]);
     json_end_array(json);
-    member(json, "max_time", d.max_time);
+    member(json, "max_time", d.keyed.max_time);
   }
   json_end_object(json);
 }
@@ -131,7 +131,7 @@ std::string results_json(const Design& d, const Calibration& calibration, const 
     member(json, "mean_events", mean(looks.events[i], looks.reached[i]));
     if (uses_event_looks(d)) {
       // The look's own time in each trial; "time" above is the expected one.
-      member(json, "target_events", d.look_events[i]);
+      member(json, "target_events", d.keyed.look_events[i]);
       const int reached = looks.reached[i];
       member(json, "mean_time", reached > 0 ? looks.time_sum[i] / reached : 0.0);
       member(json, "min_time", looks.time_min[i]);

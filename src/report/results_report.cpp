@@ -61,7 +61,7 @@ void write_event_look_results(std::FILE* report, const Design& d, const LookTall
     const int reached = looks.reached[i];
     Line line;
     put_int(line, i, 4);
-    put_int(line, d.look_events[i], 8);
+    put_int(line, d.keyed.look_events[i], 8);
     put_int(line, reached, 8);
     if (reached > 0) {
       put_fixed(line, looks.time_sum[i] / reached, 12, 3);

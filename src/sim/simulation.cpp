@@ -77,7 +77,7 @@ void record_look_decisions(const Design& d, int i, float look_time, const float*
 void trial_look_times(const Design& d, int subject_count, const SimulatedTrial& trial,
                       EventLookScratch& scratch, float* T) {
   if (uses_event_looks(d)) {
-    event_look_times(trial, subject_count, d.look_count, d.look_events, d.max_time, scratch, T);
+    event_look_times(trial, subject_count, d.look_count, d.keyed.look_events, d.keyed.max_time, scratch, T);
     return;
   }
   for (int i = 1; i <= d.look_count; ++i) T[i] = d.look_times[i];

@@ -25,7 +25,7 @@ std::string quoted(std::string_view token) {
   return text + "\"";
 }
 
-std::string at_line(long long line_number) { return "line " + std::to_string(line_number) + ": "; }
+InputPlace at_line(long long line_number) { return InputPlace::at_line(line_number); }
 
 // Reads the next line into the record, without its line end. Input with no
 // line end for kLineLengthLimit characters is refused instead of being held
@@ -47,7 +47,7 @@ bool next_record(ListReader& reader) {
     any = true;
     if (c == '\n') break;
     if (reader.record.size() == kLineLengthLimit) {
-      throw InputError(at_line(reader.line_number + 1) + "the line is longer than " +
+      throw InputError(at_line(reader.line_number + 1), "the line is longer than " +
                        std::to_string(kLineLengthLimit) +
                        " characters; a design line holds a few values or a comment");
     }
@@ -63,7 +63,7 @@ bool next_record(ListReader& reader) {
 }
 
 [[noreturn]] void fail_end(const ListReader& reader, std::string_view what) {
-  throw InputError(at_line(reader.line_number + 1) + "the design ends here, but " +
+  throw InputError(at_line(reader.line_number + 1), "the design ends here, but " +
                    std::string(what) + " is expected");
 }
 
@@ -132,7 +132,7 @@ std::string_view split_repeat(const ListReader& reader, std::string_view token, 
   const std::string_view count = token.substr(0, star);
   int value = 0;
   if (!parse_integer(count, value) || !is_digit(count.front()) || value <= 0) {
-    throw InputError(at_line(reader.line_number) + "the repeat count in " + quoted(token) +
+    throw InputError(at_line(reader.line_number), "the repeat count in " + quoted(token) +
                      " for " + std::string(what) + " is not a positive whole number");
   }
   repeat = value;
@@ -143,7 +143,7 @@ std::string_view split_repeat(const ListReader& reader, std::string_view token, 
 // says where the values began, since the cause (an empty or short value
 // line) lies there and every later line has moved down.
 [[noreturn]] void fail_continued(const InputError& error, long long first_line) {
-  throw InputError(std::string(error.what()) + "; the values were read from line " +
+  throw InputError(error.place(), error.bare_message() + "; the values were read from line " +
                    std::to_string(first_line) +
                    " on, which held too few of them, so every later line moved down");
 }
@@ -184,10 +184,12 @@ void read_numbers_from(ListReader& reader, int count, std::string_view what, Sto
     }
     if (!value.empty() && reader.pos < reader.record.size() && reader.record[reader.pos] == '/') {
       reader.warnings.push_back(
-          at_line(reader.line_number) + "a slash directly follows " + quoted(token) + " in " +
-          quoted(reader.record.substr(reader.pos - token.size())) + " (" + std::string(what) +
-          "): it ends the line's values, leaving every remaining item of the line at 0; it is "
-          "not a division");
+          {at_line(reader.line_number),
+           "a slash directly follows " + quoted(token) + " in " +
+               quoted(reader.record.substr(reader.pos - token.size())) + " (" +
+               std::string(what) +
+               "): it ends the line's values, leaving every remaining item of the line at 0; "
+               "it is not a division"});
     }
     after_comma = take_separator(reader);
   }
@@ -245,8 +247,7 @@ bool parse_real(std::string_view token, float& value) {
 void skip_lines(ListReader& reader, int count, std::string_view before) {
   for (int i = 0; i < count; ++i) {
     if (!next_record(reader)) {
-      throw InputError(at_line(reader.line_number + 1) +
-                       "the design ends here, but a comment line before " +
+      throw InputError(at_line(reader.line_number + 1), "the design ends here, but a comment line before " +
                        std::string(before) + " is expected");
     }
   }
@@ -255,7 +256,7 @@ void skip_lines(ListReader& reader, int count, std::string_view before) {
 void read_integers(ListReader& reader, int* items, int count, std::string_view what) {
   read_numbers(reader, count, what, [&](int index, std::string_view token) {
     if (!parse_integer(token, items[index])) {
-      throw InputError(at_line(reader.line_number) + "expected a whole number for " +
+      throw InputError(at_line(reader.line_number), "expected a whole number for " +
                        std::string(what) + ", found " + quoted(token));
     }
   });
@@ -264,7 +265,7 @@ void read_integers(ListReader& reader, int* items, int count, std::string_view w
 void read_reals(ListReader& reader, float* items, int count, std::string_view what) {
   read_numbers(reader, count, what, [&](int index, std::string_view token) {
     if (!parse_real(token, items[index])) {
-      throw InputError(at_line(reader.line_number) + "expected a number for " +
+      throw InputError(at_line(reader.line_number), "expected a number for " +
                        std::string(what) + ", found " + quoted(token) +
                        " (a finite single-precision literal such as 10, 0.05 or 1e-5)");
     }
@@ -300,13 +301,19 @@ bool read_text(ListReader& reader, std::string& item, std::size_t length,
       value += c;
     }
     if (!closed) {
-      throw InputError(at_line(reader.line_number) + std::string(what) +
+      throw InputError(at_line(reader.line_number), std::string(what) +
                        " opens a quote that the line does not close");
     }
   } else {
     value = std::string(take_token(reader));
   }
-  if (value.size() > length) value.resize(length);
+  if (value.size() > length) {
+    // Cut at a character boundary: a UTF-8 character that does not fit
+    // whole is left out rather than split.
+    std::size_t end = length;
+    while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
+    value.resize(end);
+  }
   while (!value.empty() && value.back() == ' ') value.pop_back();
   item = value;
   return true;

@@ -1,19 +1,14 @@
 #pragma once
 
 #include <istream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "text/input_error.h"
+
 namespace gsd {
 
-// A design that cannot be read or is refused. The message names the design
-// line and what was expected there.
-class InputError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Free-form (list-directed) reading of a line-oriented text. Every read
 // starts on the next unread line; values are separated by blanks or by a
@@ -33,7 +28,7 @@ struct ListReader {
   long long line_number = 0;
   // One message per number that a slash follows directly ("300/12"): legal,
   // the slash ends the line's values, but it is rarely what was meant.
-  std::vector<std::string> warnings;
+  std::vector<InputWarning> warnings;
 };
 
 // Lines longer than this are refused with InputError (the input may not be
@@ -50,7 +45,8 @@ void read_integers(ListReader& reader, int* items, int count, std::string_view w
 void read_reals(ListReader& reader, float* items, int count, std::string_view what);
 // A character item, quoted with ' or " (a doubled quote stands for one) or
 // unquoted up to a blank, comma or slash. Only the first `length` characters
-// count; trailing blanks are removed. Returns false when the item got no value,
+// count (fewer where the cut would split a UTF-8 character); trailing
+// blanks are removed. Returns false when the item got no value,
 // which includes a line of blanks: unlike numbers, a text item is not looked
 // for on the following lines.
 bool read_text(ListReader& reader, std::string& item, std::size_t length,

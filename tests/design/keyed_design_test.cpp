@@ -155,9 +155,9 @@ TEST(KeyedDesign, EachMappingIsItsPositionalEquivalent) {
     const Read from_positional = read_positional(design_text(c.positional));
     Design expected = from_positional.design;
     for (std::size_t i = 0; i < keyed.look_events.size(); ++i) {
-      expected.look_events[i + 1] = static_cast<int>(keyed.look_events[i]);
+      expected.keyed.look_events[i + 1] = static_cast<int>(keyed.look_events[i]);
     }
-    if (keyed.max_time) expected.max_time = *keyed.max_time;
+    if (keyed.max_time) expected.keyed.max_time = *keyed.max_time;
     EXPECT_TRUE(from_keyed.design == expected) << c.name;
     EXPECT_EQ(from_keyed.notes, from_positional.notes) << c.name;
   }
@@ -251,36 +251,67 @@ TEST(KeyedDesign, EventTargetsAndMaxTimeReachTheDesign) {
   k.max_time = 36.0f;
   const Design d = read_keyed(k).design;
   EXPECT_EQ(d.look_count, 3);
-  EXPECT_EQ(d.look_events[1], 30);
-  EXPECT_EQ(d.look_events[3], 90);
-  EXPECT_EQ(d.look_events[4], 0);
-  EXPECT_EQ(d.max_time, 36.0f);
+  EXPECT_EQ(d.keyed.look_events[1], 30);
+  EXPECT_EQ(d.keyed.look_events[3], 90);
+  EXPECT_EQ(d.keyed.look_events[4], 0);
+  EXPECT_EQ(d.keyed.max_time, 36.0f);
   EXPECT_EQ(d.look_times[3], 36.0f);  // placeholders max_time * i / K
   EXPECT_EQ(d.look_times[1], 12.0f);
   EXPECT_EQ(d.hazard_cutpoints[1], 36.0f);
   EXPECT_TRUE(uses_event_looks(d));
 }
 
-// A refusal of the positional reader names the key its line stands for.
-TEST(KeyedDesign, PositionalRefusalsNameTheKeyOfTheirLine) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"line 11: the method code is 7", "boundary.method: the method code is 7 (line 11 of"},
-      {"line 14: the report name", "report: the report name (line 14 of"},
-      {"line 23: x", "looks: x (line 23 of the equivalent positional design)"},
-      {"line 78: the baseline survival curve has two points", "control: the baseline survival curve has two points (line 78 of"},
-      {"line 88: accrual rate times", "accrual: accrual rate times (line 88 of"},
-      {"line 96: y", "treatment: y (line 96 of"},
-      {"line 114: z", "censoring.control: z (line 114 of"},
-      {"line 125: z", "censoring.treatment: z (line 125 of"},
-      {"line 135: w", "crossover.drop_in: w (line 135 of"},
-      {"line 145: w", "crossover.drop_out: w (line 145 of"},
-      {"line 146: v", "line 146: v"},
-      {"no line", "no line"},
+// A refusal of the completion names the key that gave the item; the
+// positional reader's line numbers play no part in a keyed design.
+TEST(KeyedDesign, CompletionRefusalsNameTheKeyOfTheirItem) {
+  struct Case {
+    std::function<void(KeyedDesign&)> change;
+    const char* message;
   };
-  for (const auto& [positional, keyed] : cases) {
-    EXPECT_EQ(keyed_refusal_message(positional).rfind(keyed, 0), 0u)
-        << positional << " -> " << keyed_refusal_message(positional);
+  const Case cases[] = {
+      {[](KeyedDesign& k) { k.alpha = 1e-4f; },
+       "alpha: the type-I error is 0.0001, but the boundaries of method 2 with the O'Brien & "
+       "Fleming-type use function are computed correctly only for a type-I error of at least "
+       "0.001, the smallest served"},
+      {[](KeyedDesign& k) { k.alpha = 1e-6f, k.method = BoundaryMethod::kHaybittle; },
+       "alpha: the type-I error is 1e-06, but the boundaries of method 3"},
+  };
+  for (const Case& c : cases) {
+    KeyedDesign k = base_keyed();
+    c.change(k);
+    try {
+      read_keyed(k);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const InputError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
+      EXPECT_EQ(error.place(), InputPlace::at_key("alpha"));
+    }
   }
+}
+
+// Each item is placed at the key that gave it, whichever form the key took.
+TEST(KeyedDesign, ItemsArePlacedAtTheKeyThatGaveThem) {
+  KeyedDesign k = base_keyed();
+  k.control.reset();
+  k.control_median = 12.0f;
+  k.hazard_ratio = 0.7f;
+  k.look_times.clear();
+  k.look_events = {30, 60};
+  k.max_time = 36.0f;
+  const DesignItems median = design_items_of(k);
+  EXPECT_EQ(median.place(DesignItem::kBaselineSurvival).key, "control.median");
+  EXPECT_EQ(median.place(DesignItem::kAlternativeValues).key, "treatment.hazard_ratio");
+  EXPECT_EQ(median.place(DesignItem::kLookTimes).key, "looks.events");
+  EXPECT_EQ(median.place(DesignItem::kSeed).key, "seed");
+  k.control = KeyedCurve{{6.0f, 12.0f}, {0.7f, 0.5f}};
+  k.control_median.reset();
+  k.hazard_ratio.reset();
+  k.treatment = KeyedCurve{{6.0f, 12.0f}, {0.8f, 0.6f}};
+  const DesignItems points = design_items_of(k);
+  EXPECT_EQ(points.place(DesignItem::kBaselineSurvival).key, "control.survival");
+  EXPECT_EQ(points.place(DesignItem::kBaselineTimes).key, "control.times");
+  EXPECT_EQ(points.place(DesignItem::kAlternativeValues).key, "treatment.survival");
+  EXPECT_EQ(points.place(DesignItem::kCutpoints).key, "treatment.times");
 }
 
 // Refusals of values no positional design can stand for, each naming its key.
@@ -332,6 +363,9 @@ TEST(KeyedDesign, RefusesValuesOutOfRangeNamingTheKey) {
       {[](KeyedDesign& k) { k.accrual_rate.reset(), k.accrual_period.reset(), k.subjects = 100; }, "accrual.period: missing"},
       {[](KeyedDesign& k) { k.accrual_rate.reset(), k.subjects = 7101; }, "accrual.subjects: 7101 is given, but from 1 to 7100"},
       {[](KeyedDesign& k) { k.accrual_rate = 720.0f; }, "accrual.rate: rate x period gives 7200 subjects per trial, but at most 7100"},
+      // A product no whole number shows is given as a real, not as a saturated count.
+      {[](KeyedDesign& k) { k.accrual_rate = 1e20f; }, "accrual.rate: rate x period gives 1000000020040877342720 subjects per trial"},
+      {[](KeyedDesign& k) { k.trials = 1000000001; }, "trials: 1000000001 is given, but the number of simulated trials must be from 1 to 1000000000"},
       {[](KeyedDesign& k) { k.drop_in = KeyedCrossover{{6}, {1.1f}}; }, "crossover.drop_in.probabilities: value 1 is 1.1, but each must lie in [0, 1]"},
       {[](KeyedDesign& k) { k.drop_out = KeyedCrossover{{-1}, {0.1f}}; }, "crossover.drop_out.times: value 1 is -1, but a time after entry must not be negative"},
       {[](KeyedDesign& k) { k.control_censoring = KeyedCurve{{30}, {0.0f}}; }, "censoring.control.survival: value 1 is 0"},

@@ -7,6 +7,12 @@
 namespace gsd {
 namespace {
 
+// The TOML text of the value at `key`, "" when there is none.
+std::string value_text(const KeyedTable& table, std::string_view key) {
+  const KeyedValue* value = keyed_table_value(table, key);
+  return value == nullptr ? "" : toml_value_text(*value);
+}
+
 KeyedTable design_table() {
   return parse_keyed_table(R"(
 trials = 1000
@@ -31,28 +37,29 @@ TEST(KeyedTable, ReplacesCreatesAndKeepsTypes) {
   ASSERT_TRUE(replace_design_value(design, "treatment.hazard_ratio", "0.7", error)) << error;
   ASSERT_TRUE(replace_design_value(design, "statistics[1].rho", "0.5", error)) << error;
   ASSERT_TRUE(replace_design_value(design, "name", "a word", error)) << error;
-  EXPECT_EQ(keyed_table_value(design, "accrual.subjects"), "600");
-  EXPECT_EQ(keyed_table_value(design, "accrual.period"), "12.0");
-  EXPECT_EQ(keyed_table_value(design, "looks.times"), "[ 12, 18, 24 ]");
-  EXPECT_EQ(keyed_table_value(design, "looks.times[1]"), "18");
-  // A real stays a real (printed in full double precision).
-  EXPECT_EQ(keyed_table_value(design, "treatment.hazard_ratio").rfind("0.69999", 0), 0u);
-  EXPECT_EQ(keyed_table_value(design, "statistics[1].rho"), "0.5");
-  EXPECT_EQ(keyed_table_value(design, "statistics[0].rho"), "0.0");
-  EXPECT_EQ(keyed_table_value(design, "name"), "'a word'");
-  EXPECT_EQ(keyed_table_value(design, "trials"), "1000");
+  EXPECT_EQ(value_text(design, "accrual.subjects"), "600");
+  EXPECT_EQ(value_text(design, "accrual.period"), "12.0");
+  EXPECT_EQ(value_text(design, "looks.times"), "[12, 18, 24]");
+  EXPECT_EQ(value_text(design, "looks.times[1]"), "18");
+  // A real stays a real.
+  EXPECT_EQ(keyed_table_value(design, "treatment.hazard_ratio")->kind, KeyedValue::Kind::kReal);
+  EXPECT_EQ(value_text(design, "treatment.hazard_ratio"), "0.7");
+  EXPECT_EQ(value_text(design, "statistics[1].rho"), "0.5");
+  EXPECT_EQ(value_text(design, "statistics[0].rho"), "0.0");
+  EXPECT_EQ(value_text(design, "name"), "\"a word\"");
+  EXPECT_EQ(value_text(design, "trials"), "1000");
 }
 
 TEST(KeyedTable, LiteralCannotAddKeys) {
   KeyedTable design = design_table();
   std::string error;
   ASSERT_TRUE(replace_design_value(design, "trials", "5\nreport = \"x\"", error)) << error;
-  EXPECT_EQ(keyed_table_value(design, "report"), "");
-  EXPECT_EQ(keyed_table_value(design, "trials"), "'''5\nreport = \"x\"'''");
+  EXPECT_EQ(value_text(design, "report"), "");
+  EXPECT_EQ(value_text(design, "trials"), "\"5\\nreport = \\\"x\\\"\"");
   // A bare word outside ASCII is no TOML literal: it becomes the string it
   // spells, the parser never seeing it bare.
   ASSERT_TRUE(replace_design_value(design, "report", "caf\xC3\xA9", error)) << error;
-  EXPECT_EQ(keyed_table_value(design, "report"), "'caf\xC3\xA9'");
+  EXPECT_EQ(value_text(design, "report"), "\"caf\xC3\xA9\"");
 }
 
 TEST(KeyedTable, PathsThatCannotBeFollowed) {
@@ -95,18 +102,18 @@ events = [50, 100]
 max_time = 40.0
 )");
   remove_excluded_keys(design, "accrual.subjects", {"accrual.subjects"});
-  EXPECT_EQ(keyed_table_value(design, "accrual.rate"), "");
-  EXPECT_EQ(keyed_table_value(design, "accrual.period"), "12.0");
+  EXPECT_EQ(value_text(design, "accrual.rate"), "");
+  EXPECT_EQ(value_text(design, "accrual.period"), "12.0");
   remove_excluded_keys(design, "treatment.cuts", {"treatment.cuts"});
-  EXPECT_NE(keyed_table_value(design, "treatment.hazard_ratios"), "");
+  EXPECT_NE(value_text(design, "treatment.hazard_ratios"), "");
   remove_excluded_keys(design, "treatment.hazard_ratio", {"treatment.hazard_ratio"});
-  EXPECT_EQ(keyed_table_value(design, "treatment.hazard_ratios"), "");
-  EXPECT_EQ(keyed_table_value(design, "treatment.cuts"), "");
+  EXPECT_EQ(value_text(design, "treatment.hazard_ratios"), "");
+  EXPECT_EQ(value_text(design, "treatment.cuts"), "");
   remove_excluded_keys(design, "looks.times", {"looks.times", "looks.events"});
-  EXPECT_NE(keyed_table_value(design, "looks.events"), "");
-  EXPECT_EQ(keyed_table_value(design, "looks.max_time"), "");
+  EXPECT_NE(value_text(design, "looks.events"), "");
+  EXPECT_EQ(value_text(design, "looks.max_time"), "");
   remove_excluded_keys(design, "control.median", {"control.median"});
-  EXPECT_EQ(keyed_table_value(design, "control"), "");
+  EXPECT_EQ(value_text(design, "control"), "");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "design/keyed_writer.h"
 #include "keyed/toml_design.h"
 
 #include <gtest/gtest.h>
@@ -5,8 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "keyed/toml_library.h"
-
+#include "design/keyed_reader.h"
 #include "text/list_input.h"
 
 namespace gsd {
@@ -126,10 +126,12 @@ TEST(TomlDesign, WrittenTextReadsBackToTheSameDesign) {
 // A table changed after parsing (a sweep replaces values by their dotted
 // keys) gives the keyed design of the changed values.
 TEST(TomlDesign, AChangedTableGivesTheChangedDesign) {
-  toml::table table = parse_toml_design(kEveryKey);
-  table.at_path("accrual").as_table()->insert_or_assign("subjects", 800);
-  table.at_path("treatment").as_table()->insert_or_assign("hazard_ratios", toml::array{1.0, 0.75});
-  const KeyedDesign k = keyed_design_from_table(table);
+  KeyedValue table = parse_toml_design(kEveryKey);
+  table.get("accrual")->set("subjects", KeyedValue::of_integer(800));
+  KeyedValue ratios = KeyedValue::list();
+  ratios.items = {KeyedValue::of_real(1.0), KeyedValue::of_real(0.75)};
+  table.get("treatment")->set("hazard_ratios", ratios);
+  const KeyedDesign k = keyed_design_from_value(table);
   EXPECT_EQ(k.subjects, 800);
   EXPECT_EQ(k.hazard_ratios, (std::vector<float>{1.0f, 0.75f}));
   EXPECT_EQ(k.cuts, (std::vector<float>{6.0f, 36.0f}));

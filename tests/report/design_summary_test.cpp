@@ -118,10 +118,10 @@ namespace {
 TEST(DesignSummary, EventTargetsFollowTheLookTimes) {
   Design d = read({{20, "3"}, {23, "11.5 22.25 40"}});
   const std::string calendar = summary_of(d);
-  d.look_events[1] = 60;
-  d.look_events[2] = 120;
-  d.look_events[3] = 190;
-  d.max_time = 40.0f;
+  d.keyed.look_events[1] = 60;
+  d.keyed.look_events[2] = 120;
+  d.keyed.look_events[3] = 190;
+  d.keyed.max_time = 40.0f;
   const std::string lines =
       "Times of the interim analysis =  11.50 22.25 40.00\n"
       "Event targets of the looks (both groups) =    60   120   190\n"

@@ -55,9 +55,9 @@ TEST(ResultsReport, PowerStandardErrorAndStoppingTime) {
 // nothing but the target and the count for a look no trial reached.
 TEST(ResultsReport, EventDrivenLooksTable) {
   Design d = two_look_design(4);
-  d.look_events[1] = 50;
-  d.look_events[2] = 120;
-  d.max_time = 30.0f;
+  d.keyed.look_events[1] = 50;
+  d.keyed.look_events[2] = 120;
+  d.keyed.max_time = 30.0f;
   RunTally tally;
   tally.rej[1] = 400;
   tally.stop_time_sum[1] = 15000.0;
@@ -80,8 +80,8 @@ TEST(ResultsReport, EventDrivenLooksTable) {
   EXPECT_EQ(text.substr(text.size() - table.size()), table) << text;
 
   // The same tallies of a calendar-time design: no table.
-  d.look_events[1] = 0;
-  d.look_events[2] = 0;
+  d.keyed.look_events[1] = 0;
+  d.keyed.look_events[2] = 0;
   EXPECT_EQ(results_of(d, tally).find("Event-driven"), std::string::npos);
 }
 

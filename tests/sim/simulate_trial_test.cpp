@@ -96,17 +96,17 @@ namespace {
 // data there hold the target's events, and the stop adds that time.
 TEST(SimulateTrial, EventDrivenLooksHappenAtTheTrialsOwnTimes) {
   TrialFixture f({{11, "4"}, {20, "3"}, {23, "10 20 30"}, {49, "3*0"}, {61, "3*0"}});
-  f.design.look_events[1] = 3;
-  f.design.look_events[2] = 6;
-  f.design.look_events[3] = 30;
-  f.design.max_time = 25.0f;
+  f.design.keyed.look_events[1] = 3;
+  f.design.keyed.look_events[2] = 6;
+  f.design.keyed.look_events[3] = 30;
+  f.design.keyed.max_time = 25.0f;
   f.work->tables.bound[1][1] = 100.0f;   // nobody crosses at look 1
   f.work->tables.bound[1][2] = -100.0f;  // everybody at look 2
   ASSERT_TRUE(generate_trial(f.design, 20, f.generator, f.seed, f.work->trial).ok);
 
   float expected[kLookCapacity + 1];
   auto scratch = std::make_unique<EventLookScratch>();
-  event_look_times(f.work->trial, 20, 3, f.design.look_events, 25.0f, *scratch, expected);
+  event_look_times(f.work->trial, 20, 3, f.design.keyed.look_events, 25.0f, *scratch, expected);
   ASSERT_LT(expected[2], 25.0f);
   for (float t : {10.0f, 20.0f}) ASSERT_NE(expected[2], t);  // not a design look time
 

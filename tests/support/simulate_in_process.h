@@ -27,9 +27,9 @@ inline Design event_design(const std::map<int, std::string>& changes,
   read_design(input, console, design, [](const Design&) {});
   std::fclose(console);
   for (std::size_t k = 0; k < targets.size(); ++k) {
-    design.look_events[k + 1] = targets[k];
+    design.keyed.look_events[k + 1] = targets[k];
   }
-  if (!targets.empty()) design.max_time = max_time;
+  if (!targets.empty()) design.keyed.max_time = max_time;
   return design;
 }
 
