@@ -34,7 +34,7 @@ skip() {
 }
 
 [ "$(uname -s)" = Linux ] || skip "a one-node Slurm cluster needs Linux"
-[ "$(id -u)" -eq 0 ] || skip "slurmd starts jobs only as root (and installing slurm-wlm and munge needs root)"
+[ "$(id -u)" -eq 0 ] || skip "not root: the test's own slurmd must run as root to start jobs (and installing slurm-wlm and munge needs root)"
 
 started=()      # process ids of the daemons this test started, in order
 tmp=""          # the test's folder
@@ -151,6 +151,7 @@ import socket
 a, b = socket.socket(), socket.socket()
 a.bind(("127.0.0.1", 0)); b.bind(("127.0.0.1", 0))
 print(a.getsockname()[1], b.getsockname()[1])')
+[ -n "${slurmd_port:-}" ] || failed "python3 found no free ports"
 host=$(uname -n)
 host=${host%%.*}
 
