@@ -305,6 +305,14 @@ if out=$(bash "$script" merge "$tmp/bad/out" 3 2>&1); then failed "merge of 2 of
 [ "$out" = "sweep_slurm.sh: 2 of 3 shards in $tmp/bad/out (missing: shard-3.csv); not merged" ] ||
   failed "merge of 2 of 3 shards: $out"
 
+# merge N takes exactly shard-1.csv ... shard-N.csv: a shard left by an
+# earlier sweep of more shards does not slip into the table.
+mkdir "$tmp/stale"
+cp "$tmp"/good/out/shard-{1,2,3}.csv "$tmp/stale/"
+cp "$tmp/bad/out/shard-1.csv" "$tmp/stale/shard-4.csv"
+bash "$script" merge "$tmp/stale" 3 || failed "merge of 3 shards beside a stale fourth"
+cmp "$tmp/whole.csv" "$tmp/stale/sweep.csv" || failed "the stale fourth shard slipped into the table"
+
 # A second sweep into the folder of the first is refused before anything is
 # submitted: the earlier table would pass for the new one's.
 count=$(scontrol -o show jobs | wc -l)
