@@ -34,12 +34,23 @@
 #' @param treatment the treatment group: \code{list(hazard_ratio = 0.7)},
 #'   \code{list(hazard_ratios = ..., cuts = ...)} or
 #'   \code{list(times = ..., survival = ...)}.
-#' @param accrual \code{list(period = 18, subjects = 600)} or
-#'   \code{list(period = ..., rate = ...)}.
+#' @param allocation \code{list(ratio = 2)}: treatment subjects per control
+#'   subject (default 1); of N subjects, N / (1 + ratio) rounded to the
+#'   nearest whole number (a half down) are control subjects.
+#' @param accrual \code{list(period = 18, subjects = 600)},
+#'   \code{list(period = ..., rate = ...)}, or pieces:
+#'   \code{list(durations = c(3, 3, Inf), rates = c(10, 20, 40), subjects = 450)}
+#'   (subjects per time unit in each piece; accrual ends when the subjects
+#'   have entered; an infinite last duration is open-ended).
 #' @param censoring loss to follow-up: \code{list(control = list(times = ...,
-#'   survival = ...), treatment = list(...))}; omitted groups lose nobody.
+#'   survival = ...), treatment = list(...))}, or per group an exponential
+#'   \code{list(rate = 0.004)} or \code{list(dropout = c(0.1, 24))} (the
+#'   probability of loss by a time); omitted groups lose nobody.
 #' @param crossover \code{list(drop_in = list(times = ..., probabilities =
-#'   ...), drop_out = list(...))}; omitted lists mean no crossover.
+#'   ...), drop_out = list(...), model = "hazard-switch")}; omitted lists mean
+#'   no crossover; \code{model} \code{"same-quantile"} (default: the other
+#'   group's time at the subject's own quantile) or \code{"hazard-switch"}
+#'   (the other group's hazard from the crossover time on).
 #' @return A design: a list of class \code{gsd_design} holding the keys
 #'   given, as the keyed reader read them (an omitted key takes its default
 #'   when simulated), with the reader's notes of the defaults it applied in
@@ -56,7 +67,7 @@
 #' @export
 gsd_design <- function(..., report = NULL, seed = NULL, trials = NULL, alpha = NULL,
                        sides = NULL, looks = NULL, statistics = NULL, boundary = NULL,
-                       control = NULL, treatment = NULL, accrual = NULL,
+                       control = NULL, treatment = NULL, allocation = NULL, accrual = NULL,
                        censoring = NULL, crossover = NULL) {
   extra <- list(...)
   if (length(extra) && (is.null(names(extra)) || any(!nzchar(names(extra))))) {
@@ -71,7 +82,8 @@ gsd_design <- function(..., report = NULL, seed = NULL, trials = NULL, alpha = N
   keys <- c(list(report = report, seed = seed, trials = trials, alpha = alpha,
                  sides = sides, looks = looks, statistics = statistics,
                  boundary = boundary, control = control, treatment = treatment,
-                 accrual = accrual, censoring = censoring, crossover = crossover),
+                 allocation = allocation, accrual = accrual, censoring = censoring,
+                 crossover = crossover),
             extra)
   as_design(engine_call(.gsd_read_keyed, keys))
 }

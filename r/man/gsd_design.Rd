@@ -14,7 +14,7 @@ message, naming the argument as the key it stands for (for example
 \usage{
 gsd_design(..., report = NULL, seed = NULL, trials = NULL, alpha = NULL,
            sides = NULL, looks = NULL, statistics = NULL, boundary = NULL,
-           control = NULL, treatment = NULL, accrual = NULL,
+           control = NULL, treatment = NULL, allocation = NULL, accrual = NULL,
            censoring = NULL, crossover = NULL)
 
 \method{print}{gsd_design}(x, ...)
@@ -46,12 +46,23 @@ gsd_design(..., report = NULL, seed = NULL, trials = NULL, alpha = NULL,
 \item{treatment}{the treatment group: \code{list(hazard_ratio = 0.7)},
   \code{list(hazard_ratios = ..., cuts = ...)} or
   \code{list(times = ..., survival = ...)}.}
-\item{accrual}{\code{list(period = 18, subjects = 600)} or
-  \code{list(period = ..., rate = ...)}.}
+\item{allocation}{\code{list(ratio = 2)}: treatment subjects per control
+  subject (default 1); of N subjects, N / (1 + ratio) rounded to the
+  nearest whole number (a half down) are control subjects.}
+\item{accrual}{\code{list(period = 18, subjects = 600)},
+  \code{list(period = ..., rate = ...)}, or pieces:
+  \code{list(durations = c(3, 3, Inf), rates = c(10, 20, 40), subjects = 450)}
+  (subjects per time unit in each piece; accrual ends when the subjects
+  have entered; an infinite last duration is open-ended).}
 \item{censoring}{loss to follow-up: \code{list(control = list(times = ...,
-  survival = ...), treatment = list(...))}; omitted groups lose nobody.}
+  survival = ...), treatment = list(...))}, or per group an exponential
+  \code{list(rate = 0.004)} or \code{list(dropout = c(0.1, 24))} (the
+  probability of loss by a time); omitted groups lose nobody.}
 \item{crossover}{\code{list(drop_in = list(times = ..., probabilities =
-  ...), drop_out = list(...))}; omitted lists mean no crossover.}
+  ...), drop_out = list(...), model = "hazard-switch")}; omitted lists mean
+  no crossover; \code{model} \code{"same-quantile"} (default: the other
+  group's time at the subject's own quantile) or \code{"hazard-switch"}
+  (the other group's hazard from the crossover time on).}
 \item{x}{a design.}
 }
 \value{

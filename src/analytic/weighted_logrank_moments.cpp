@@ -25,7 +25,9 @@ WeightedLogrankMoments weighted_logrank_moments(const TrialModel& model, int K,
   for (int k = 1; k <= K; ++k) {
     last = std::max(last, look_times[k]);
     breakpoints.push_back(look_times[k]);
-    breakpoints.push_back(look_times[k] - model.accrual_period);
+    for (int i = 1; i <= model.accrual.piece_count; ++i) {
+      breakpoints.push_back(look_times[k] - model.accrual.ends[i]);
+    }
   }
   const TimeQuadrature q = make_time_quadrature(last, breakpoints);
   const std::size_t count = q.node.size();

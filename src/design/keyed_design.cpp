@@ -196,6 +196,94 @@ long long subjects_per_trial(float rate, float period) {
   return product < 1e15 ? static_cast<long long>(product) : LLONG_MAX;
 }
 
+// The accrual a keyed design gives: the subjects per trial, the period
+// and rate the design holds, and the pieces of a piecewise accrual (none
+// for one uniform period), ended where the subjects have entered.
+struct Accrual {
+  long long subjects = 0;
+  float period = 0.0f;
+  float rate = 0.0f;
+  int piece_count = 0;
+  float ends[kAccrualPieceCapacity + 1] = {};
+  float rates[kAccrualPieceCapacity + 1] = {};
+};
+
+void check_pieces(const KeyedDesign& k) {
+  if (k.accrual_period) refuse_both("accrual.durations", "accrual.period");
+  if (k.accrual_rate) refuse_both("accrual.rates", "accrual.rate");
+  if (k.accrual_durations.empty()) {
+    refuse("accrual.durations", "missing: accrual.rates needs the duration of each piece");
+  }
+  if (k.accrual_rates.empty()) {
+    refuse("accrual.rates", "missing: accrual.durations needs the rate of each piece");
+  }
+  check_count("accrual.durations", k.accrual_durations.size(), kAccrualPieceCapacity, "pieces");
+  check_same_length("accrual.rates", k.accrual_rates.size(), "accrual.durations",
+                    k.accrual_durations.size());
+  check_each_positive("accrual.durations", k.accrual_durations);
+  for (std::size_t i = 0; i < k.accrual_rates.size(); ++i) {
+    if (!(k.accrual_rates[i] >= 0.0f)) {
+      refuse("accrual.rates", "value " + std::to_string(i + 1) + " is " +
+                                  real_text(k.accrual_rates[i]) + ", but a rate must not be negative");
+    }
+  }
+  if (std::isinf(k.accrual_durations.back()) && !k.subjects) {
+    refuse("accrual.durations", "the last piece is open-ended (inf), which needs accrual.subjects "
+                                "to end the accrual");
+  }
+}
+
+Accrual accrual_of(const KeyedDesign& k) {
+  Accrual a;
+  if (k.accrual_durations.empty() && k.accrual_rates.empty()) {
+    a.period = accrual_period(k);
+    a.rate = accrual_rate(k);
+    a.subjects = subjects_per_trial(a.rate, a.period);
+    return a;
+  }
+  check_pieces(k);
+  const std::size_t P = k.accrual_durations.size();
+  double total = 0.0;
+  double start = 0.0;
+  for (std::size_t i = 0; i < P; ++i) {
+    const double d = k.accrual_durations[i];
+    const double r = k.accrual_rates[i];
+    const double capacity = r * d;  // inf for an open-ended piece of positive rate
+    if (k.subjects && r > 0.0 && total + capacity >= static_cast<double>(*k.subjects)) {
+      ++a.piece_count;
+      a.ends[a.piece_count] = static_cast<float>(start + (static_cast<double>(*k.subjects) - total) / r);
+      a.rates[a.piece_count] = k.accrual_rates[i];
+      total = static_cast<double>(*k.subjects);
+      break;
+    }
+    if (std::isinf(d)) break;  // a last piece at rate 0 never ends the accrual
+    ++a.piece_count;
+    start += d;
+    total += capacity;
+    a.ends[a.piece_count] = static_cast<float>(start);
+    a.rates[a.piece_count] = k.accrual_rates[i];
+  }
+  if (k.subjects) {
+    if (total < static_cast<double>(*k.subjects)) {
+      refuse("accrual.subjects", std::to_string(*k.subjects) + " is given, but the pieces accrue " +
+                                     shortest_real(total) + " subjects; lengthen the pieces or "
+                                     "give inf as the last duration");
+    }
+    a.subjects = *k.subjects;
+  } else {
+    a.subjects = total < 1e15 ? static_cast<long long>(std::floor(total)) : LLONG_MAX;
+    if (a.subjects < 1) {
+      refuse("accrual.rates", "the pieces accrue " + shortest_real(total) +
+                                  " subjects, but a trial needs at least 1");
+    }
+  }
+  // The last end with a positive rate closes the accrual.
+  while (a.piece_count > 1 && a.rates[a.piece_count] == 0.0f) --a.piece_count;
+  a.period = a.ends[a.piece_count];
+  a.rate = a.subjects <= kSubjectCapacity ? rate_for_subjects(a.subjects, a.period) : 0.0f;
+  return a;
+}
+
 void check_report(const std::string& name) {
   if (name.empty()) {
     refuse("report", "missing: the name of the report file is required "
@@ -237,7 +325,7 @@ void check_looks(const KeyedDesign& k) {
   if (!k.look_events.empty()) {
     check_count("looks.events", k.look_events.size(), kLookCapacity, "looks");
     check_positive("looks.max_time", *k.max_time);
-    const long long subjects = subjects_per_trial(accrual_rate(k), accrual_period(k));
+    const long long subjects = accrual_of(k).subjects;
     for (std::size_t i = 0; i < k.look_events.size(); ++i) {
       const long long events = k.look_events[i];
       const std::string value = "value " + std::to_string(i + 1) + " is " + std::to_string(events);
@@ -320,8 +408,9 @@ void check_treatment(const KeyedDesign& k) {
 }
 
 void check_accrual(const KeyedDesign& k) {
+  const bool pieces = !k.accrual_durations.empty() || !k.accrual_rates.empty();
   if (k.subjects && k.accrual_rate) refuse_both("accrual.subjects", "accrual.rate");
-  if (k.subjects && !k.accrual_period) {
+  if (k.subjects && !k.accrual_period && !pieces) {
     refuse("accrual.period", "missing: accrual.subjects needs the length of the accrual period");
   }
   if (k.accrual_period) check_positive("accrual.period", *k.accrual_period);
@@ -330,21 +419,54 @@ void check_accrual(const KeyedDesign& k) {
     refuse("accrual.subjects", std::to_string(*k.subjects) + " is given, but from 1 to " +
                                    std::to_string(kSubjectCapacity) + " are supported");
   }
-  const long long subjects = subjects_per_trial(accrual_rate(k), accrual_period(k));
-  if (k.subjects && subjects != *k.subjects) {
+  const Accrual a = accrual_of(k);
+  if (pieces) {
+    if (a.subjects > kSubjectCapacity) {
+      refuse("accrual.rates", "the pieces accrue " + std::to_string(a.subjects) +
+                                  " subjects per trial, but at most " +
+                                  std::to_string(kSubjectCapacity) + " are supported");
+    }
+    return;
+  }
+  if (k.subjects && a.subjects != *k.subjects) {
     refuse("accrual.subjects", "no single-precision accrual rate gives exactly " +
                                    std::to_string(*k.subjects) + " subjects in the period " +
                                    real_text(*k.accrual_period) + "; give accrual.rate instead");
   }
-  if (subjects > kSubjectCapacity) {
+  if (a.subjects > kSubjectCapacity) {
     // Beyond what a whole number shows, the product is given as a real.
     const std::string count =
-        subjects < LLONG_MAX
-            ? std::to_string(subjects)
+        a.subjects < LLONG_MAX
+            ? std::to_string(a.subjects)
             : shortest_real(static_cast<double>(accrual_rate(k)) *
                             static_cast<double>(accrual_period(k)));
     refuse("accrual.rate", "rate x period gives " + count + " subjects per trial, but at most " +
                                std::to_string(kSubjectCapacity) + " are supported");
+  }
+}
+
+// Loss to follow-up of one group: a curve, an exponential rate or a
+// probability of loss by a time, at most one of them.
+void check_loss(const KeyedDesign& k, int group) {
+  const std::string path = group == 0 ? "censoring.control" : "censoring.treatment";
+  const std::optional<KeyedCurve>& curve = group == 0 ? k.control_censoring : k.treatment_censoring;
+  const bool rate = k.loss_rate[group].has_value();
+  const bool dropout = !k.dropout[group].empty();
+  if (curve && rate) refuse_both(path + ".rate", path + ".times");
+  if (curve && dropout) refuse_both(path + ".dropout", path + ".times");
+  if (rate && dropout) refuse_both(path + ".rate", path + ".dropout");
+  if (curve) check_curve(path, *curve, "times", kSmallestCensoringTime);
+  if (rate) check_positive(path + ".rate", *k.loss_rate[group]);
+  if (dropout) {
+    const std::vector<float>& d = k.dropout[group];
+    if (d.size() != 2) {
+      refuse(path + ".dropout", std::to_string(d.size()) + " values are given, but [p, t] is "
+                                "needed: the probability p of loss by time t");
+    }
+    if (!(d[0] > 0.0f && d[0] < 1.0f)) {
+      refuse(path + ".dropout", "the probability " + real_text(d[0]) + " must lie in (0, 1)");
+    }
+    if (!(d[1] > 0.0f)) refuse(path + ".dropout", "the time " + real_text(d[1]) + " must be positive");
   }
 }
 
@@ -427,14 +549,28 @@ DesignItems design_items_of(const KeyedDesign& k) {
     set_list(v.baseline_survival, k.control->survival);
   }
 
-  v.accrual_period = k.accrual_period.value_or(0.0f);
-  if (k.subjects) {
-    v.accrual_rate = rate_for_subjects(*k.subjects, *k.accrual_period);
-    place(v, {DesignItem::kAccrual}, "accrual.subjects");
-  } else if (k.accrual_rate) {
-    v.accrual_rate = *k.accrual_rate;
-    place(v, {DesignItem::kAccrual}, "accrual.rate");
+  if (!k.accrual_durations.empty()) {
+    const Accrual a = accrual_of(k);
+    v.accrual_period = a.period;
+    v.accrual_rate = a.rate;
+    v.keyed.accrual_piece_count = a.piece_count;
+    for (int i = 1; i <= a.piece_count; ++i) {
+      v.keyed.accrual_ends[i] = a.ends[i];
+      v.keyed.accrual_rates[i] = a.rates[i];
+    }
+    place(v, {DesignItem::kAccrual}, k.subjects ? "accrual.subjects" : "accrual.rates");
+  } else {
+    v.accrual_period = k.accrual_period.value_or(0.0f);
+    if (k.subjects) {
+      v.accrual_rate = rate_for_subjects(*k.subjects, *k.accrual_period);
+      place(v, {DesignItem::kAccrual}, "accrual.subjects");
+    } else if (k.accrual_rate) {
+      v.accrual_rate = *k.accrual_rate;
+      place(v, {DesignItem::kAccrual}, "accrual.rate");
+    }
   }
+  v.keyed.allocation_ratio = k.allocation_ratio.value_or(1.0f);
+  v.keyed.crossover_model = k.crossover_model.value_or(CrossoverModel::kSameQuantile);
 
   const std::initializer_list<DesignItem> treatment_items = {
       DesignItem::kIntervalCount, DesignItem::kCutpoints, DesignItem::kAlternativeMode,
@@ -464,7 +600,32 @@ DesignItems design_items_of(const KeyedDesign& k) {
 
   const std::optional<KeyedCurve>* censoring[2] = {&k.control_censoring, &k.treatment_censoring};
   for (int group = 0; group < 2; ++group) {
-    const KeyedCurve& curve = *censoring[group] ? **censoring[group] : kNoLoss;
+    KeyedCurve curve = *censoring[group] ? **censoring[group] : kNoLoss;
+    const std::string path = group == 0 ? "censoring.control" : "censoring.treatment";
+    double hazard = 0.0;
+    if (k.loss_rate[group]) {
+      hazard = *k.loss_rate[group];
+      place(v, {group == 0 ? DesignItem::kControlCensoringCount : DesignItem::kTreatmentCensoringCount,
+                group == 0 ? DesignItem::kControlCensoringTimes : DesignItem::kTreatmentCensoringTimes,
+                group == 0 ? DesignItem::kControlCensoringSurvival
+                           : DesignItem::kTreatmentCensoringSurvival},
+            group == 0 ? "censoring.control.rate" : "censoring.treatment.rate");
+    } else if (!k.dropout[group].empty()) {
+      hazard = -std::log1p(-static_cast<double>(k.dropout[group][0])) /
+               static_cast<double>(k.dropout[group][1]);
+      place(v, {group == 0 ? DesignItem::kControlCensoringCount : DesignItem::kTreatmentCensoringCount,
+                group == 0 ? DesignItem::kControlCensoringTimes : DesignItem::kTreatmentCensoringTimes,
+                group == 0 ? DesignItem::kControlCensoringSurvival
+                           : DesignItem::kTreatmentCensoringSurvival},
+            group == 0 ? "censoring.control.dropout" : "censoring.treatment.dropout");
+    }
+    if (hazard > 0.0) {
+      // An exponential loss as a curve of one point, beyond which the
+      // curve's last hazard continues: at one mean time, where the
+      // survival is e^-1, whatever the rate's size.
+      curve = KeyedCurve{{static_cast<float>(1.0 / hazard)}, {static_cast<float>(std::exp(-1.0))}};
+      v.keyed.loss_rate[group] = static_cast<float>(hazard);
+    }
     v.censoring_count[group] = count_of(curve.times.size());
     set_list(v.censoring_times[group], curve.times);
     set_list(v.censoring_survival[group], curve.survival);
@@ -492,6 +653,16 @@ const char* boundary_method_name(BoundaryMethod method) {
       return "haybittle";
     case BoundaryMethod::kGivenBounds:
       return "critical-values";
+  }
+  return "";
+}
+
+const char* crossover_model_name(CrossoverModel model) {
+  switch (model) {
+    case CrossoverModel::kSameQuantile:
+      return "same-quantile";
+    case CrossoverModel::kHazardSwitch:
+      return "hazard-switch";
   }
   return "";
 }
@@ -576,14 +747,11 @@ void check_keyed_design(const KeyedDesign& k) {
   }
   if (k.control) check_curve("control", *k.control, "times");
   check_treatment(k);
-  if (k.control_censoring) {
-    check_curve("censoring.control", *k.control_censoring, "times", kSmallestCensoringTime);
-  }
-  if (k.treatment_censoring) {
-    check_curve("censoring.treatment", *k.treatment_censoring, "times", kSmallestCensoringTime);
-  }
+  check_loss(k, 0);
+  check_loss(k, 1);
   if (k.drop_in) check_crossover("crossover.drop_in", *k.drop_in);
   if (k.drop_out) check_crossover("crossover.drop_out", *k.drop_out);
+  if (k.allocation_ratio) check_positive("allocation.ratio", *k.allocation_ratio);
 }
 
 std::string classic_design_text(const KeyedDesign& keyed) {

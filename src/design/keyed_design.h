@@ -83,18 +83,30 @@ struct KeyedDesign {
   std::vector<float> cuts;
   std::optional<KeyedCurve> treatment;
 
-  // [accrual]
+  // [allocation]: treatment subjects per control subject.
+  std::optional<float> allocation_ratio;
+
+  // [accrual]: one uniform period with a rate or a number of subjects, or
+  // pieces of given durations and rates (the last duration may be
+  // infinite), optionally up to a number of subjects.
   std::optional<float> accrual_period;
   std::optional<long long> subjects;
   std::optional<float> accrual_rate;
+  std::vector<float> accrual_durations;
+  std::vector<float> accrual_rates;
 
-  // [censoring.control], [censoring.treatment]: omitted means no loss.
+  // [censoring.control], [censoring.treatment]: a curve, an exponential
+  // rate, or a probability of loss by a time ([p, t]); omitted means no
+  // loss.
   std::optional<KeyedCurve> control_censoring;
   std::optional<KeyedCurve> treatment_censoring;
+  std::optional<float> loss_rate[2];   // control, treatment
+  std::vector<float> dropout[2];       // [p, t]
 
   // [crossover]: an omitted list means no crossover.
   std::optional<KeyedCrossover> drop_in;
   std::optional<KeyedCrossover> drop_out;
+  std::optional<CrossoverModel> crossover_model;
 
   bool operator==(const KeyedDesign&) const = default;
 };
@@ -102,6 +114,7 @@ struct KeyedDesign {
 // Key names as they appear in keyed files and messages.
 const char* boundary_method_name(BoundaryMethod method);
 const char* spending_function_name(SpendingFunction function);
+const char* crossover_model_name(CrossoverModel model);
 
 // Refuses, with InputError naming the key, a keyed design that no positional
 // design can stand for: a missing report, values out of range, lists of the

@@ -20,17 +20,18 @@ struct KnownTable {
 
 const KnownTable kKnownTables[] = {
     {"", {"report", "seed", "trials", "alpha", "sides", "looks", "statistics", "boundary",
-          "control", "treatment", "accrual", "censoring", "crossover"}},
+          "control", "treatment", "allocation", "accrual", "censoring", "crossover"}},
     {"looks", {"times", "events", "max_time"}},
     {"statistics", {"rho", "tau"}},
     {"boundary", {"method", "spending", "b", "error_split", "critical_values"}},
     {"control", {"times", "survival", "median"}},
     {"treatment", {"hazard_ratio", "hazard_ratios", "cuts", "times", "survival"}},
-    {"accrual", {"period", "subjects", "rate"}},
+    {"allocation", {"ratio"}},
+    {"accrual", {"period", "subjects", "rate", "durations", "rates"}},
     {"censoring", {"control", "treatment"}},
-    {"censoring.control", {"times", "survival"}},
-    {"censoring.treatment", {"times", "survival"}},
-    {"crossover", {"drop_in", "drop_out"}},
+    {"censoring.control", {"times", "survival", "rate", "dropout"}},
+    {"censoring.treatment", {"times", "survival", "rate", "dropout"}},
+    {"crossover", {"drop_in", "drop_out", "model"}},
     {"crossover.drop_in", {"times", "probabilities"}},
     {"crossover.drop_out", {"times", "probabilities"}},
 };
@@ -294,24 +295,49 @@ void read_treatment(const KeyedValue& treatment, KeyedDesign& k) {
   }
 }
 
+// Durations of accrual pieces: finite and positive, but for the last, which
+// may be infinite (an open-ended piece).
+std::vector<float> durations_of(std::string_view key, const KeyedValue& value) {
+  std::vector<float> values;
+  const std::vector<KeyedValue> items = list_of(key, value);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string which = std::string(key) + " (value " + std::to_string(i + 1) + ")";
+    if (i + 1 == items.size() && items[i].kind == KeyedValue::Kind::kReal &&
+        std::isinf(items[i].real) && items[i].real > 0.0) {
+      values.push_back(INFINITY);
+      continue;
+    }
+    values.push_back(real_of(which, items[i]));
+  }
+  return values;
+}
+
 void read_accrual(const KeyedValue& accrual, KeyedDesign& k) {
   check_keys(accrual, "accrual");
   if (const KeyedValue* v = accrual.get("period")) k.accrual_period = real_of("accrual.period", *v);
   if (const KeyedValue* v = accrual.get("subjects")) k.subjects = integer_of("accrual.subjects", *v);
   if (const KeyedValue* v = accrual.get("rate")) k.accrual_rate = real_of("accrual.rate", *v);
+  if (const KeyedValue* v = accrual.get("durations")) {
+    k.accrual_durations = durations_of("accrual.durations", *v);
+  }
+  if (const KeyedValue* v = accrual.get("rates")) k.accrual_rates = reals_of("accrual.rates", *v);
 }
 
 void read_censoring(const KeyedValue& censoring, KeyedDesign& k) {
   check_keys(censoring, "censoring");
-  if (const KeyedValue* v = censoring.get("control")) {
-    const KeyedValue& table = table_of("censoring.control", *v);
-    check_keys(table, "censoring.control");
-    k.control_censoring = curve_of(table, "censoring.control");
-  }
-  if (const KeyedValue* v = censoring.get("treatment")) {
-    const KeyedValue& table = table_of("censoring.treatment", *v);
-    check_keys(table, "censoring.treatment");
-    k.treatment_censoring = curve_of(table, "censoring.treatment");
+  const char* groups[2] = {"control", "treatment"};
+  std::optional<KeyedCurve>* curves[2] = {&k.control_censoring, &k.treatment_censoring};
+  for (int g = 0; g < 2; ++g) {
+    const KeyedValue* v = censoring.get(groups[g]);
+    if (v == nullptr) continue;
+    const std::string path = dotted("censoring", groups[g]);
+    const KeyedValue& table = table_of(path, *v);
+    check_keys(table, path);
+    if (table.contains("times") || table.contains("survival")) *curves[g] = curve_of(table, path);
+    if (const KeyedValue* rate = table.get("rate")) k.loss_rate[g] = real_of(path + ".rate", *rate);
+    if (const KeyedValue* dropout = table.get("dropout")) {
+      k.dropout[g] = reals_of(path + ".dropout", *dropout);
+    }
   }
 }
 
@@ -321,6 +347,15 @@ void read_crossover(const KeyedValue& crossover, KeyedDesign& k) {
   if (const KeyedValue* v = crossover.get("drop_out")) {
     k.drop_out = crossover_of(*v, "crossover.drop_out");
   }
+  if (const KeyedValue* v = crossover.get("model")) {
+    k.crossover_model =
+        choice_of<CrossoverModel>("crossover.model", *v, {"same-quantile", "hazard-switch"});
+  }
+}
+
+void read_allocation(const KeyedValue& allocation, KeyedDesign& k) {
+  check_keys(allocation, "allocation");
+  if (const KeyedValue* v = allocation.get("ratio")) k.allocation_ratio = real_of("allocation.ratio", *v);
 }
 
 }  // namespace
@@ -338,6 +373,7 @@ KeyedDesign keyed_design_from_value(const KeyedValue& table) {
   if (const KeyedValue* v = table.get("boundary")) read_boundary(table_of("boundary", *v), k);
   if (const KeyedValue* v = table.get("control")) read_control(table_of("control", *v), k);
   if (const KeyedValue* v = table.get("treatment")) read_treatment(table_of("treatment", *v), k);
+  if (const KeyedValue* v = table.get("allocation")) read_allocation(table_of("allocation", *v), k);
   if (const KeyedValue* v = table.get("accrual")) read_accrual(table_of("accrual", *v), k);
   if (const KeyedValue* v = table.get("censoring")) read_censoring(table_of("censoring", *v), k);
   if (const KeyedValue* v = table.get("crossover")) read_crossover(table_of("crossover", *v), k);

@@ -88,25 +88,41 @@ KeyedValue keyed_value_of(const KeyedDesign& k) {
     v.set("treatment", treatment);
   }
 
-  if (k.accrual_period || k.subjects || k.accrual_rate) {
+  if (k.allocation_ratio) {
+    KeyedValue allocation;
+    allocation.set("ratio", KeyedValue::of_real(*k.allocation_ratio));
+    v.set("allocation", allocation);
+  }
+
+  if (k.accrual_period || k.subjects || k.accrual_rate || !k.accrual_durations.empty() ||
+      !k.accrual_rates.empty()) {
     KeyedValue accrual;
     if (k.accrual_period) accrual.set("period", KeyedValue::of_real(*k.accrual_period));
     if (k.subjects) accrual.set("subjects", KeyedValue::of_integer(*k.subjects));
     if (k.accrual_rate) accrual.set("rate", KeyedValue::of_real(*k.accrual_rate));
+    if (!k.accrual_durations.empty()) accrual.set("durations", reals(k.accrual_durations));
+    if (!k.accrual_rates.empty()) accrual.set("rates", reals(k.accrual_rates));
     v.set("accrual", accrual);
   }
 
-  if (k.control_censoring || k.treatment_censoring) {
-    KeyedValue censoring;
-    if (k.control_censoring) censoring.set("control", curve(*k.control_censoring));
-    if (k.treatment_censoring) censoring.set("treatment", curve(*k.treatment_censoring));
-    v.set("censoring", censoring);
+  const std::optional<KeyedCurve>* curves[2] = {&k.control_censoring, &k.treatment_censoring};
+  KeyedValue censoring;
+  for (int g = 0; g < 2; ++g) {
+    if (!*curves[g] && !k.loss_rate[g] && k.dropout[g].empty()) continue;
+    KeyedValue group = *curves[g] ? curve(**curves[g]) : KeyedValue();
+    if (k.loss_rate[g]) group.set("rate", KeyedValue::of_real(*k.loss_rate[g]));
+    if (!k.dropout[g].empty()) group.set("dropout", reals(k.dropout[g]));
+    censoring.set(g == 0 ? "control" : "treatment", group);
   }
+  if (!censoring.members.empty()) v.set("censoring", censoring);
 
-  if (k.drop_in || k.drop_out) {
+  if (k.drop_in || k.drop_out || k.crossover_model) {
     KeyedValue lists;
     if (k.drop_in) lists.set("drop_in", crossover(*k.drop_in));
     if (k.drop_out) lists.set("drop_out", crossover(*k.drop_out));
+    if (k.crossover_model) {
+      lists.set("model", KeyedValue::of_text(crossover_model_name(*k.crossover_model)));
+    }
     v.set("crossover", lists);
   }
   return v;

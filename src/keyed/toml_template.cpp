@@ -43,13 +43,20 @@ cuts = [6.0, 24.0]           # right ends of the intervals
 # hazard_ratio = 0.7         constant hazard ratio
 # times = [6.0, 12.0] with survival = [0.8, 0.6]   the treatment group's own curve
 
+# [allocation]
+# ratio = 2.0                treatment subjects per control subject (default 1)
+
 [accrual]
 period = 12.0
 rate = 25.0                  # subjects per time unit; or: subjects = 300
+# or pieces: durations = [3.0, 3.0, inf] with rates = [10.0, 20.0, 40.0]
+# and subjects = 450 (accrual ends when they have entered; inf: open-ended)
 
 [censoring.control]          # loss to follow-up; omitted means no loss
 times = [24.0]
 survival = [0.9]
+# or: rate = 0.004           exponential, hazard per time unit
+# or: dropout = [0.1, 24.0]  probability of loss by a time (exponential)
 
 [censoring.treatment]        # omitted means no loss
 times = [24.0]
@@ -58,6 +65,9 @@ survival = [0.9]
 [crossover]                  # an omitted list means no crossover
 drop_in = { times = [6.0], probabilities = [0.1] }
 drop_out = { times = [6.0], probabilities = [0.05] }
+# model = "hazard-switch"    from the crossover on, the other group's hazard;
+#                            default "same-quantile": the other group's time
+#                            at the subject's own quantile, as from entry
 )";
 }
 

@@ -9,7 +9,9 @@ namespace gsd {
 ExpectedCounts expected_counts(const TrialModel& model, double t) {
   ExpectedCounts counts;
   std::vector<double> breakpoints = model.breakpoints;
-  breakpoints.push_back(t - model.accrual_period);
+  for (int i = 1; i <= model.accrual.piece_count; ++i) {
+    breakpoints.push_back(t - model.accrual.ends[i]);
+  }
   const TimeQuadrature q = make_time_quadrature(t, breakpoints);
   for (int g = 0; g < 2; ++g) {
     counts.subjects[g] = model.subjects[g] * entered_by(model, t);

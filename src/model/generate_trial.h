@@ -32,16 +32,20 @@ struct GenerationStatus {
   float time = 0.0f;
 };
 
-// Fills trial with subjects 1..count: 1..count/2 control, the rest
-// treatment (one more when count is odd). Every number comes from the
-// stream (generator, seed), subject by subject in index order:
-//   entry = uniform * accrual_period;
+// Fills trial with subjects 1..count: 1..control_count control, the rest
+// treatment (for 1:1 allocation count/2 control, one more treatment subject
+// when count is odd). Every number comes from the stream (generator, seed),
+// subject by subject in index order:
+//   entry = entry_time(uniform): uniform * accrual_period, or its quantile of
+//   a piecewise accrual;
 //   u = uniform, event = own group's inverse at u;
 //   for each crossover entry k (drop-in for control, drop-out for treatment)
 //   whose time the current event time strictly exceeds: v = uniform, and if
 //   v <= its probability the subject crosses: event = other group's inverse
-//   at u, redrawn with fresh u while not above the crossover time; no later
-//   entry is examined after a crossover;
+//   at u, redrawn with fresh u while not above the crossover time (the
+//   same-quantile model), or the other group's inverse at u S_x(a) / S_o(a)
+//   without redraws (the hazard-switch model, a the crossover time); no
+//   later entry is examined after a crossover;
 //   censor = that group's censoring inverse at a fresh uniform.
 // The control inverse is time_at_survival(baseline_curve); the treatment
 // inverse is the hazard-ratio inverse when uses_hazard_ratios(design)

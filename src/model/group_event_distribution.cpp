@@ -62,15 +62,30 @@ GroupEventDistribution make_group_event_distribution(const Design& design, int g
     const double width = g.level[i] - g.level[i - 1];
     for (int k = 0; k <= K; ++k) g.integral[i][k] = g.integral[i - 1][k] + g.chance[i][k] * width;
   }
+  g.hazard_switch = design.keyed.crossover_model == CrossoverModel::kHazardSwitch;
   for (int k = 1; k <= K; ++k) {
     g.other_hazard_at_cross[k] = cumulative_hazard(g.other, g.cross_time[k]);
+    g.own_hazard_at_cross[k] = cumulative_hazard(g.own, g.cross_time[k]);
+    if (g.hazard_switch) continue;
     const double other_level = std::exp(-g.other_hazard_at_cross[k]);
     g.redrawn[k] = std::max(0.0, integral_to(g, k, 1.0) - integral_to(g, k, other_level));
   }
   return g;
 }
 
+double switched_level(const GroupEventDistribution& g, int k, double other_cumulative) {
+  return std::exp(g.other_hazard_at_cross[k] - g.own_hazard_at_cross[k] - other_cumulative);
+}
+
 double group_survival(const GroupEventDistribution& g, double t) {
+  if (g.hazard_switch) {
+    double s = integral_to(g, 0, survival(g.own, t));
+    for (int k = 1; k <= g.entry_count; ++k) {
+      const double later = std::max(t, g.cross_time[k]);
+      s += integral_to(g, k, switched_level(g, k, cumulative_hazard(g.other, later)));
+    }
+    return s;
+  }
   double s = integral_to(g, 0, survival(g.own, t));
   for (int k = 1; k <= g.entry_count; ++k) {
     const double a = g.cross_time[k];
@@ -90,6 +105,14 @@ double group_density(const GroupEventDistribution& g, double t) {
   const double other_cumulative = cumulative_hazard(g.other, t);
   const double other_survival = std::exp(-other_cumulative);
   const double other_hazard = hazard_at(g.other, t);
+  if (g.hazard_switch) {
+    for (int k = 1; k <= g.entry_count; ++k) {
+      if (!(t > g.cross_time[k])) continue;
+      const double level = switched_level(g, k, other_cumulative);
+      f += g.chance[interval_of(g, level)][k] * other_hazard * level;
+    }
+    return f;
+  }
   for (int k = 1; k <= g.entry_count; ++k) {
     if (!(t > g.cross_time[k])) continue;
     f += g.chance[interval_of(g, other_survival)][k] * other_hazard * other_survival;

@@ -25,7 +25,16 @@ namespace gsd {
 // the first term of the crossed subjects those whose own u carries them past
 // a(k), the second those redrawn. The density is its derivative (below).
 // a(k) <= 0 is examined for every subject; p(k) is taken within [0, 1].
+//
+// Under the hazard-switch model a subject who crosses at a(k) has the
+// other group's hazard from a(k) on: with the same u, its time is the t > a
+// with S_o(a) S_x(t) / S_x(a) = u, so
+//   P(T > t) = Q_none(S_o(t)) + sum_k Q_k(L_k(t)),
+//   L_k(t) = S_o(a_k) S_x(max(t, a_k)) / S_x(a_k),
+// and nobody is redrawn.
 struct GroupEventDistribution {
+  bool hazard_switch = false;
+  double own_hazard_at_cross[kListCapacity + 1] = {};  // Lambda_o(a(k))
   PiecewiseHazard own;
   PiecewiseHazard other;
   int entry_count = 0;
@@ -46,6 +55,10 @@ struct GroupEventDistribution {
 // group 0: the control group with the drop-in list; 1: the treatment group
 // with the drop-out list.
 GroupEventDistribution make_group_event_distribution(const Design& design, int group);
+
+// L_k at the other group's cumulative hazard Lambda_x(t), t > a(k) (the
+// hazard-switch model).
+double switched_level(const GroupEventDistribution& g, int k, double other_cumulative);
 
 // P(T > t) and the density of T at t (t > 0).
 double group_survival(const GroupEventDistribution& g, double t);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/accrual_entry.h"
 #include "model/generate_trial.h"
 
 namespace gsd {
@@ -16,9 +17,10 @@ void add_curve_points(std::vector<double>& points, const SurvivalCurve& curve) {
 TrialModel make_trial_model(const Design& design) {
   TrialModel model;
   const int n = subject_count(design) > 0 ? subject_count(design) : 0;
-  model.subjects[0] = n / 2;
-  model.subjects[1] = n - n / 2;
+  model.subjects[0] = control_count(design, n);
+  model.subjects[1] = n - model.subjects[0];
   model.accrual_period = design.accrual_period > 0.0f ? design.accrual_period : 0.0;
+  model.accrual = accrual_shape(design);
   for (int g = 0; g < 2; ++g) model.event[g] = make_group_event_distribution(design, g);
   model.censoring[0] = make_piecewise_hazard(design.control_censoring);
   model.censoring[1] = make_piecewise_hazard(design.treatment_censoring);
@@ -40,17 +42,27 @@ TrialModel make_trial_model(const Design& design) {
   for (int g = 0; g < 2; ++g) {
     const GroupEventDistribution& e = model.event[g];
     for (int i = 1; i < e.level_count; ++i) {
-      const double t = time_of_cumulative_hazard(e.other, -std::log(e.level[i]));
-      if (std::isfinite(t)) model.breakpoints.push_back(t);
+      if (!e.hazard_switch) {
+        const double t = time_of_cumulative_hazard(e.other, -std::log(e.level[i]));
+        if (std::isfinite(t)) model.breakpoints.push_back(t);
+        continue;
+      }
+      // Under the hazard switch the level of entry k is L_k(t) (see
+      // switched_level), which passes level(i) at one time.
+      for (int k = 1; k <= e.entry_count; ++k) {
+        const double target = e.other_hazard_at_cross[k] - e.own_hazard_at_cross[k] -
+                              std::log(e.level[i]);
+        if (!(target > e.other_hazard_at_cross[k])) continue;
+        const double t = time_of_cumulative_hazard(e.other, target);
+        if (std::isfinite(t)) model.breakpoints.push_back(t);
+      }
     }
   }
   return model;
 }
 
 double entered_by(const TrialModel& model, double calendar_time) {
-  if (!(calendar_time > 0.0)) return 0.0;
-  if (!(calendar_time < model.accrual_period)) return 1.0;
-  return calendar_time / model.accrual_period;
+  return entered_by(model.accrual, calendar_time);
 }
 
 }  // namespace gsd

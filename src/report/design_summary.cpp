@@ -1,6 +1,8 @@
 #include "report/design_summary.h"
 
 #include "design/method.h"
+#include "model/accrual_entry.h"
+#include "model/generate_trial.h"
 #include "text/edit_output.h"
 
 namespace gsd {
@@ -65,6 +67,37 @@ void write_event_targets(std::FILE* report, const Design& d) {
   text_line(report, "happens then.");
 }
 
+// The accrual and allocation items of keyed designs, on lines of their own
+// and only where a design gives them.
+void write_keyed_accrual(std::FILE* report, const Design& d) {
+  const KeyedItems& k = d.keyed;
+  if (k.accrual_piece_count > 1) {
+    text_line(report, "Accrual in pieces (end of the piece, subjects per time unit):");
+    for (int i = 1; i <= k.accrual_piece_count; ++i) {
+      Line line;
+      put_text(line, " (");
+      put_fixed(line, k.accrual_ends[i], 9, 2);
+      put_blanks(line, 1);
+      put_fixed(line, k.accrual_rates[i], 10, 2);
+      put_text(line, ")");
+      write_line(report, line);
+    }
+  }
+  if (k.allocation_ratio != 1.0f) {
+    const int n = subject_count(d);
+    const int control = control_count(d, n);
+    Line line;
+    put_text(line, "Allocation ratio (treatment per control) = ");
+    put_fixed(line, k.allocation_ratio, 8, 4);
+    write_line(report, line);
+    line.length = 0;
+    put_text(line, "Subjects per trial, control and treatment = ");
+    put_int(line, control, 8);
+    put_int(line, n - control, 8);
+    write_line(report, line);
+  }
+}
+
 }  // namespace
 
 void write_seed_line(std::FILE* report, const Design& design) {
@@ -104,6 +137,8 @@ void write_design_summary(std::FILE* report, const Design& d) {
   put_fixed(line, d.accrual_rate, 7, 2);
   write_line(report, line);
 
+  write_keyed_accrual(report, d);
+
   line.length = 0;
   put_text(line, "Type-I error is ");
   put_fixed(line, d.alpha, 5, 3);
@@ -137,11 +172,23 @@ void write_design_summary(std::FILE* report, const Design& d) {
   write_curve(report, d.control_censoring);
   text_line(report, " Censoring survival function for the treatment group are:");
   write_curve(report, d.treatment_censoring);
+  for (int g = 0; g < 2; ++g) {
+    if (!(d.keyed.loss_rate[g] > 0.0f)) continue;
+    Line loss;
+    put_text(loss, g == 0 ? "Loss to follow-up, control group: exponential, hazard "
+                          : "Loss to follow-up, treatment group: exponential, hazard ");
+    put_fixed(loss, d.keyed.loss_rate[g], 9, 6);
+    write_line(report, loss);
+  }
 
   write_list_text(report, "The drop-in rate(s) are:");
   write_point_list(report, d.drop_in_times, d.drop_in_probs, 1, d.drop_in_count);
   write_list_text(report, "The drop-out rate(s) are:");
   write_point_list(report, d.drop_out_times, d.drop_out_probs, 1, d.drop_out_count);
+  if (d.keyed.crossover_model == CrossoverModel::kHazardSwitch) {
+    text_line(report, "Crossover model: hazard switch (from the crossover time on, the other");
+    text_line(report, "group's hazard).");
+  }
 
   if (has_method(d, Method::kUseFunction)) {
     switch (use_function_of(d)) {

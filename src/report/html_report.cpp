@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/accrual_entry.h"
 #include "model/group_event_distribution.h"
 #include "model/survival_curve.h"
 #include "sim/statistic_result.h"
@@ -157,9 +158,36 @@ void design_section(std::string& out, const Design& d, const Calibration& c,
   const int K = d.look_count;
   out += "<section id=\"design\">\n<h2>The design</h2>\n<p>";
   const std::string subjects = std::to_string(c.subject_count);
+  const KeyedItems& k = d.keyed;
   out += "Two groups; " + json_span("calibration.subject_count", subjects, subjects) +
-         " subjects per trial, entering uniformly over " + real(d.accrual_period) +
-         " time units at " + real(d.accrual_rate) + " per unit. ";
+         " subjects per trial";
+  if (k.allocation_ratio != 1.0f) {
+    const int control = control_count(d, c.subject_count);
+    out += " (" + std::to_string(control) + " control, " +
+           std::to_string(c.subject_count - control) + " treatment: " +
+           json_span("design.allocation_ratio", real(k.allocation_ratio), real(k.allocation_ratio)) +
+           " treatment subjects per control subject)";
+  }
+  if (k.accrual_piece_count > 1) {
+    out += ", entering in pieces:";
+    for (int i = 1; i <= k.accrual_piece_count; ++i) {
+      out += std::string(i > 1 ? "," : "") + " " + real(k.accrual_rates[i]) + " per unit up to time " +
+             real(k.accrual_ends[i]);
+    }
+    out += ". ";
+  } else {
+    out += ", entering uniformly over " + real(d.accrual_period) + " time units at " +
+           real(d.accrual_rate) + " per unit. ";
+  }
+  for (int g = 0; g < 2; ++g) {
+    if (!(k.loss_rate[g] > 0.0f)) continue;
+    out += std::string(g == 0 ? "The control" : "The treatment") +
+           " group is lost to follow-up at an exponential hazard of " + real(k.loss_rate[g]) +
+           " per unit. ";
+  }
+  if (k.crossover_model == CrossoverModel::kHazardSwitch) {
+    out += "A subject who crosses over has the other group's hazard from the crossover time on. ";
+  }
   if (uses_event_looks(d)) {
     out += std::to_string(K) + (K == 1 ? " look" : " looks") + " at the event targets ";
     for (int i = 1; i <= K; ++i) out += (i > 1 ? ", " : "") + std::to_string(d.keyed.look_events[i]);
@@ -194,6 +222,7 @@ void design_section(std::string& out, const Design& d, const Calibration& c,
 // The items by the names of the JSON results.
 void items_section(std::string& out, const Design& d) {
   const int K = d.look_count;
+  const KeyedItems& k = d.keyed;
   out += "<section id=\"items\">\n<h2>The design items</h2>\n";
   out += "<div class=\"wide\"><table class=\"items\">\n<caption>As simulated (after the "
          "defaults and the calibration), by the names of the JSON results</caption>\n"
@@ -239,6 +268,13 @@ void items_section(std::string& out, const Design& d) {
                      "; probabilities: " + real_list(d.drop_in_probs, 1, d.drop_in_count));
   row("drop_out", "times: " + real_list(d.drop_out_times, 1, d.drop_out_count) +
                       "; probabilities: " + real_list(d.drop_out_probs, 1, d.drop_out_count));
+  if (k.allocation_ratio != 1.0f) row("allocation_ratio", real(k.allocation_ratio));
+  if (k.accrual_piece_count > 1) {
+    row("accrual_ends", real_list(k.accrual_ends, 1, k.accrual_piece_count));
+    row("accrual_rates", real_list(k.accrual_rates, 1, k.accrual_piece_count));
+  }
+  if (k.crossover_model != CrossoverModel::kSameQuantile) row("crossover_model", "hazard-switch");
+  if (k.loss_rate[0] > 0.0f || k.loss_rate[1] > 0.0f) row("loss_rate", real_list(k.loss_rate, 0, 1));
   out += "</table></div>\n</section>\n";
 }
 

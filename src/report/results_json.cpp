@@ -78,6 +78,18 @@ void write_design(JsonWriter& json, const Design& d) {
     json_end_array(json);
     member(json, "max_time", d.keyed.max_time);
   }
+  // Items only keyed designs give, where a design gives them.
+  const KeyedItems& k = d.keyed;
+  if (k.allocation_ratio != 1.0f) member(json, "allocation_ratio", k.allocation_ratio);
+  if (k.accrual_piece_count > 1) {
+    real_list(json, "accrual_ends", k.accrual_ends, 1, k.accrual_piece_count);
+    real_list(json, "accrual_rates", k.accrual_rates, 1, k.accrual_piece_count);
+  }
+  if (k.crossover_model != CrossoverModel::kSameQuantile) {
+    json_key(json, "crossover_model");
+    json_value(json, "hazard-switch");
+  }
+  if (k.loss_rate[0] > 0.0f || k.loss_rate[1] > 0.0f) real_list(json, "loss_rate", k.loss_rate, 0, 1);
   json_end_object(json);
 }
 

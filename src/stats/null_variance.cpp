@@ -2,33 +2,46 @@
 
 #include <limits>
 
+#include "model/accrual_entry.h"
 #include "model/at_risk_weight.h"
+#include "model/generate_trial.h"
 
 namespace gsd {
 namespace {
+
+// A piecewise accrual's weight in place of min(A, t - s): the subjects
+// entered by t - s over the accrual rate lambda, N entered_by(t - s) /
+// lambda (which is min(A, t - s) for a uniform accrual of N = lambda A).
+struct PieceWeight {
+  AccrualShape shape;
+  double scale = 0.0;  // N / lambda
+};
 
 // One midpoint-rule term: sum + G(s) * min(A, t - s) * width, the weight
 // being A up to D = t - A and t - s beyond. The term is evaluated in double
 // from the float operands; the sum is rounded to float.
 float add_term(float sum, const Design& design, float s, float D, float t, float A,
-               double width, float rho, float tau) {
+               double width, float rho, float tau, const PieceWeight* pieces) {
   const double G = at_risk_weight(design, s, rho, tau);
-  const double weight = s > D ? static_cast<double>(t) - static_cast<double>(s)
-                              : static_cast<double>(A);
+  const double weight =
+      pieces != nullptr
+          ? pieces->scale * entered_by(pieces->shape, static_cast<double>(t) - static_cast<double>(s))
+      : s > D ? static_cast<double>(t) - static_cast<double>(s)
+              : static_cast<double>(A);
   return static_cast<float>(static_cast<double>(sum) + G * weight * width);
 }
 
 // The midpoint rule of null_variance_segment; `advanced` turns false when
 // the step stopped advancing.
 float integrate_segment(const Design& design, float a, float b, float t, float A, float rho,
-                        float tau, bool& advanced) {
+                        float tau, bool& advanced, const PieceWeight* pieces = nullptr) {
   const float h = kIntegrationStep;
   const float D = t - A;
   float sum = 0.0f;
   float u = a + h;
   float s = a + h / 2.0f;
   while (u <= b) {
-    sum = add_term(sum, design, s, D, t, A, h, rho, tau);
+    sum = add_term(sum, design, s, D, t, A, h, rho, tau, pieces);
     const float next_u = u + h;
     if (next_u == u) {
       advanced = false;
@@ -41,7 +54,7 @@ float integrate_segment(const Design& design, float a, float b, float t, float A
   s = static_cast<float>((static_cast<double>(u) + static_cast<double>(b)) / 2.0);
   advanced = true;
   return add_term(sum, design, s, D, t, A,
-                  static_cast<double>(b) - static_cast<double>(u), rho, tau);
+                  static_cast<double>(b) - static_cast<double>(u), rho, tau, pieces);
 }
 
 // Whether accumulating h from below can pass `end`: below 262144 every
@@ -63,6 +76,13 @@ bool null_variance(const Design& design, float lambda, float A, float rho, float
                    const float* t, float* V) {
   const SurvivalCurve& curve = design.baseline_curve;
   const int M = curve.n;
+  PieceWeight piece_weight;
+  const PieceWeight* pieces = nullptr;
+  if (design.keyed.accrual_piece_count > 1) {
+    piece_weight.shape = accrual_shape(design);
+    piece_weight.scale = static_cast<double>(subject_count(design)) / static_cast<double>(lambda);
+    pieces = &piece_weight;
+  }
   for (int l = 1; l <= K; ++l) {
     const float look = t[l];
     const float end = look < curve.x[M] ? look : curve.x[M];
@@ -76,7 +96,7 @@ bool null_variance(const Design& design, float lambda, float A, float rho, float
       const float upper = whole ? curve.x[m] : look;
       bool advanced = true;
       const float integral =
-          integrate_segment(design, curve.x[m - 1], upper, look, A, rho, tau, advanced);
+          integrate_segment(design, curve.x[m - 1], upper, look, A, rho, tau, advanced, pieces);
       if (!advanced) return false;
       v = static_cast<float>(static_cast<double>(v) +
                              static_cast<double>(f) * static_cast<double>(integral));

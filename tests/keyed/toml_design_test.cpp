@@ -45,9 +45,14 @@ survival = [0.7, 0.5]
 hazard_ratios = [1.0, 0.6]
 cuts = [6.0, 36.0]
 
+[allocation]
+ratio = 2.0
+
 [accrual]
 period = 18.0
 subjects = 600
+durations = [3.0, inf]
+rates = [10.0, 20.0]
 
 [censoring.control]
 times = [12.0]
@@ -56,10 +61,13 @@ survival = [0.98]
 [censoring.treatment]
 times = [12.0, 24.0]
 survival = [0.98, 0.9]
+rate = 0.01
+dropout = [0.1, 12.0]
 
 [crossover]
 drop_in = { times = [6.0], probabilities = [0.1] }
 drop_out = { times = [3.0, 6.0], probabilities = [0.05, 0.1] }
+model = "hazard-switch"
 )";
 
 TEST(TomlDesign, ReadsEveryKeyIntoItsItem) {
@@ -91,6 +99,13 @@ TEST(TomlDesign, ReadsEveryKeyIntoItsItem) {
   EXPECT_EQ(k.treatment_censoring, (KeyedCurve{{12.0f, 24.0f}, {0.98f, 0.9f}}));
   EXPECT_EQ(k.drop_in, (KeyedCrossover{{6.0f}, {0.1f}}));
   EXPECT_EQ(k.drop_out, (KeyedCrossover{{3.0f, 6.0f}, {0.05f, 0.1f}}));
+  EXPECT_EQ(k.allocation_ratio, 2.0f);
+  EXPECT_EQ(k.accrual_durations, (std::vector<float>{3.0f, INFINITY}));
+  EXPECT_EQ(k.accrual_rates, (std::vector<float>{10.0f, 20.0f}));
+  EXPECT_FALSE(k.loss_rate[0]);
+  EXPECT_EQ(k.loss_rate[1], 0.01f);
+  EXPECT_EQ(k.dropout[1], (std::vector<float>{0.1f, 12.0f}));
+  EXPECT_EQ(k.crossover_model, CrossoverModel::kHazardSwitch);
 }
 
 // A leading byte-order mark (editors on Windows write one) is skipped;
@@ -195,7 +210,7 @@ TEST(TomlDesign, MessagesNameTheKey) {
       {"[looks]\ntime = [1.0]", "looks.time: unknown key (did you mean looks.times?)"},
       {"[boundary]\nmethd = \"spending\"", "boundary.methd: unknown key (did you mean boundary.method?)"},
       {"[control]\nhazard_ratio = 0.7", "control.hazard_ratio: unknown key (did you mean treatment.hazard_ratio?)"},
-      {"[accrual]\nqqqq = 1", "accrual.qqqq: unknown key (the known keys of [accrual] are period, subjects, rate)"},
+      {"[accrual]\nqqqq = 1", "accrual.qqqq: unknown key (the known keys of [accrual] are period, subjects, rate, durations, rates)"},
       {"[[statistics]]\nrho = 0\nrhoo = 1", "statistics.rhoo: unknown key (did you mean statistics.rho?)"},
       {"[crossover]\ndrop_in = { times = [1.0], probability = [0.1] }",
        "crossover.drop_in.probability: unknown key (did you mean crossover.drop_in.probabilities?)"},
@@ -209,6 +224,11 @@ TEST(TomlDesign, MessagesNameTheKey) {
       {"[looks]\ntimes = [1.0, true]", "looks.times (value 2): expected a number, found true or false"},
       {"[looks]\ntimes = [1.0, 1979-05-27]", "looks.times (value 2): expected a number, found a date or time"},
       {"alpha = inf", "alpha: inf is given, but a finite single-precision number is expected"},
+      {"[allocation]\nratio = inf", "allocation.ratio: inf is given, but a finite single-precision number is expected"},
+      {"[allocation]\nration = 2", "allocation.ration: unknown key (did you mean allocation.ratio?)"},
+      {"[accrual]\ndurations = [inf, 3.0]", "accrual.durations (value 1): inf is given, but a finite"},
+      {"[crossover]\nmodel = \"switch\"", "crossover.model: \"switch\" is not one of \"same-quantile\" or \"hazard-switch\""},
+      {"[censoring.control]\nrate = \"high\"", "censoring.control.rate: expected a number, found a string (\"high\")"},
       {"alpha = nan", "alpha: nan is given, but a finite single-precision number is expected"},
       {"[boundary]\nspending = \"pocok\"", "boundary.spending: \"pocok\" is not one of \"obrien-fleming\", \"pocock\", \"linear\" or \"siegmund\" (did you mean \"pocock\"?)"},
       {"a = 1\n\nb = [1,", "line 3, column "},

@@ -162,6 +162,44 @@ TEST(GenerateTrial, CrossoverAtEntryUsesTheOtherCurveAtTheOwnDraw) {
   EXPECT_TRUE(streams.consumed(0));
 }
 
+// The hazard switch: a subject past the crossover time a has survival
+// S_o(a) S_x(t) / S_x(a) from a on, so its time is the other curve's at u
+// S_x(a) / S_o(a), from the same u, with no redraw even where the other
+// curve lies below (where the same-quantile model redraws).
+TEST(GenerateTrial, HazardSwitchKeepsTheOwnDrawAndTheOtherHazard) {
+  Design design = worked_example_design();
+  design.keyed.crossover_model = CrossoverModel::kHazardSwitch;
+  design.alternative_curve = curve_of({{1.0f, 0.1f}});  // far below the control curve
+  design.drop_in_times[1] = 0.25f;
+  design.drop_in_probs[1] = 1.0f;
+  design.drop_out_times[1] = 1e30f;
+  Streams streams;
+  SimulatedTrial trial;
+  const int count = 400;
+  ASSERT_TRUE(generate_trial(design, count, streams.generator, streams.seed, trial).ok);
+  const double ratio = std::pow(0.1, 0.25) / std::pow(0.5, 0.25);  // S_x(a) / S_o(a)
+  int crossed = 0;
+  for (int i = 1; i <= count; ++i) {
+    streams.next_replayed();  // entry
+    const float u = streams.next_replayed();
+    const bool control = i <= count / 2;
+    const float own = time_at_survival(control ? design.baseline_curve : design.alternative_curve, u);
+    if (control && own > 0.25f) {
+      streams.next_replayed();  // the decision, always a crossover
+      const float level = static_cast<float>(static_cast<double>(u) * ratio);
+      EXPECT_NEAR(trial.event_time[i], time_at_survival(design.alternative_curve, level), 1e-6f)
+          << "subject " << i;
+      EXPECT_GE(trial.event_time[i], 0.25f);
+      ++crossed;
+    } else {
+      EXPECT_EQ(trial.event_time[i], own) << "subject " << i;
+    }
+    streams.next_replayed();  // censoring
+  }
+  EXPECT_GT(crossed, 100);
+  EXPECT_TRUE(streams.consumed(0));
+}
+
 TEST(GenerateTrial, EventAtTheListedTimeIsNotCheckedForCrossover) {
   Design design = worked_example_design();
   Streams streams;

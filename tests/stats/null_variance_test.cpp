@@ -70,6 +70,55 @@ TEST(NullVariance, QuarterOfExpectedEventsWithoutCensoring) {
   }
 }
 
+// Unequal allocation: the information per event is pc pt instead of 1/4,
+// so without loss to follow-up V is 4 pc pt times its 1:1 value (8/9 at
+// 2:1). A piecewise accrual weighs each follow-up time by the subjects
+// entered early enough: one piece at the accrual's rate gives the uniform
+// accrual's V.
+TEST(NullVariance, AllocationAndAccrualPiecesScaleTheWeights) {
+  const Design base = uncensored_design(curve_of({{2.0f, 0.4f}, {6.0f, 0.1f}}));
+  float t[kLookCapacity + 1] = {0.0f, 1.0f, 3.0f, 7.0f};
+  float V1[kLookCapacity + 1] = {};
+  ASSERT_TRUE(null_variance(base, 30.0f, 4.0f, 0.5f, 0.5f, 3, t, V1));
+  for (const float ratio : {2.0f, 0.5f, 3.0f}) {
+    Design d = base;
+    d.keyed.allocation_ratio = ratio;
+    float V[kLookCapacity + 1] = {};
+    ASSERT_TRUE(null_variance(d, 30.0f, 4.0f, 0.5f, 0.5f, 3, t, V));
+    const double scale = 4.0 * ratio / ((1.0 + ratio) * (1.0 + ratio));
+    for (int l = 1; l <= 3; ++l) EXPECT_NEAR(V[l], scale * V1[l], 2e-6 * V1[l]) << ratio;
+  }
+  // Pieces of rates 10 and 50 over [0, 1] and [1, 4]: 160 subjects; the
+  // same design with the weight written out by hand.
+  Design pieces = base;
+  pieces.accrual_period = 4.0f;
+  pieces.accrual_rate = 40.0f;  // 160 subjects over the period
+  pieces.keyed.accrual_piece_count = 2;
+  pieces.keyed.accrual_ends[1] = 1.0f;
+  pieces.keyed.accrual_ends[2] = 4.0f;
+  pieces.keyed.accrual_rates[1] = 10.0f;
+  pieces.keyed.accrual_rates[2] = 50.0f;
+  float V[kLookCapacity + 1] = {};
+  ASSERT_TRUE(null_variance(pieces, 40.0f, 4.0f, 0.0f, 0.0f, 3, t, V));
+  for (int l = 1; l <= 3; ++l) {
+    // lambda / 4 * integral of f(s) E(t - s) / lambda, E the subjects
+    // entered: 10 u up to 1, 10 + 50 (u - 1) up to 4, 160 after.
+    const auto entered = [](double u) {
+      return u <= 0 ? 0.0 : u < 1 ? 10 * u : u < 4 ? 10 + 50 * (u - 1) : 160.0;
+    };
+    double expected = 0.0;
+    const int steps = 200000;
+    const double end = std::min<double>(t[l], 6.0);
+    for (int i = 0; i < steps; ++i) {
+      const double s = (i + 0.5) * end / steps;
+      const double f = s < 2.0 ? 0.3 : 0.075;  // (1 - 0.4) / 2, (0.4 - 0.1) / 4
+      expected += f * entered(t[l] - s) * end / steps;
+    }
+    expected /= 4.0;
+    EXPECT_NEAR(V[l], expected, 2e-3 * expected + 1e-6) << "look " << t[l];
+  }
+}
+
 TEST(NullVariance, BeyondTheLastPointOnlyTheAccrualWeightGrows) {
   // Once t - A passes the last point every subject followed up to x(M) has
   // weight A: V stops changing; before that it still grows.
